@@ -1,0 +1,210 @@
+#include "uLogin.h"
+
+#include "Application.h"
+#include "Connection.h"
+#include "Messages.h"
+#include "PasswordHash.h"
+#include "uDM.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+
+TfrmLogin* frmLogin = nullptr;
+
+namespace {
+// The one place the program's look is dressed up: this dialog alone, scoped to it by its name.
+const char* const loginStyle = R"(
+#frmLogin { background: #eef3f9; }
+#frmLogin QFrame#Panel1 {
+    border: 1px solid #7f9db9;
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fbfdff, stop:1 #dde8f4);
+}
+#frmLogin QLabel { color: #1f3a5f; background: transparent; }
+#frmLogin QLabel#Label3 { color: #2a5a8c; font-weight: bold; }
+#frmLogin QFrame#Bevel1 { border: none; border-top: 1px solid #9fb6cf; border-bottom: 1px solid #ffffff; }
+#frmLogin QComboBox, #frmLogin QLineEdit {
+    border: 1px solid #8fa9c6; border-radius: 3px; padding: 1px 4px;
+    background: #ffffff; color: #10243c; selection-background-color: #3d7ab8;
+}
+#frmLogin QComboBox:focus, #frmLogin QLineEdit:focus { border: 1px solid #3d7ab8; }
+#frmLogin QComboBox::drop-down { border: none; width: 16px; }
+#frmLogin QComboBox::down-arrow {
+    width: 0; height: 0; border-left: 4px solid transparent; border-right: 4px solid transparent;
+    border-top: 5px solid #3d6690;
+}
+#frmLogin QComboBox QAbstractItemView {
+    border: 1px solid #8fa9c6; background: #ffffff; selection-background-color: #3d7ab8;
+}
+#frmLogin QPushButton {
+    border: 1px solid #4f7fae; border-radius: 3px; color: #ffffff;
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #6d9fd2, stop:1 #3c6fa3);
+}
+#frmLogin QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #80b0e0, stop:1 #4a7db2); }
+#frmLogin QPushButton:pressed { background: #335f8c; }
+#frmLogin QPushButton:focus { border: 1px solid #1d3f63; }
+)";
+} // namespace
+
+QString trimBlanksAndControls(const QString& text)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && text.at(begin).unicode() <= u' ')
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= u' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QStringList loginUserNames()
+{
+    QSqlQuery q = Connection::instance().run(QStringLiteral("Select Username From tuser ORDER BY userID"));
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+QString checkLogin(const QString& typedName, const QString& typedPassword)
+{
+    const QString name = trimBlanksAndControls(typedName);
+    const QString password = trimBlanksAndControls(typedPassword);
+    // The name column compares without regard to case; the password only through its hash.
+    QSqlQuery q = Connection::instance().run(
+        QStringLiteral("Select userName,password From tUser where userName=? ORDER BY userID"), {name});
+    while (q.next()) {
+        if (PasswordHash::verify(q.value(1).toString(), password))
+            return q.value(0).toString();
+    }
+    return {};
+}
+
+TfrmLogin::TfrmLogin(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    frmLogin = this;
+    setObjectName(QStringLiteral("frmLogin"));
+    setWindowTitle(QStringLiteral("登陆"));
+    setFixedSize(259, 185);
+    setStyleSheet(QString::fromUtf8(loginStyle));
+    quitProgram = [] { QCoreApplication::exit(0); };
+
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setGeometry(0, 0, 259, 185);
+
+    Label3 = new QLabel(QStringLiteral("登陆>>"), panel);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setGeometry(14, 10, 120, 18);
+
+    Bevel1 = new QFrame(panel);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameShape(QFrame::HLine);
+    Bevel1->setGeometry(10, 32, 239, 2);
+
+    Label1 = new QLabel(QStringLiteral("用户名："), panel);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(34, 58, 60, 22);
+
+    ComboBox1 = new QComboBox(panel);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setEditable(true);
+    // Typing a name and pressing Enter must not add it to the list of operators.
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->setGeometry(96, 58, 128, 22);
+    Label1->setBuddy(ComboBox1);
+
+    Label2 = new QLabel(QStringLiteral("口  令："), panel);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(34, 94, 60, 22);
+
+    Edit2 = new QLineEdit(panel);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->setEchoMode(QLineEdit::Password);
+    Edit2->setGeometry(96, 94, 128, 22);
+    Label2->setBuddy(Edit2);
+
+    btnOK = new QPushButton(QStringLiteral("确定"), panel);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setGeometry(52, 140, 70, 26);
+
+    btnExit = new QPushButton(QStringLiteral("退出"), panel);
+    btnExit->setObjectName(QStringLiteral("btnExit"));
+    btnExit->setGeometry(138, 140, 70, 26);
+
+    // No default button: Enter logs in from the password box only.
+    for (QPushButton* b : {btnOK, btnExit}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
+    setTabOrder(btnOK, Edit2);
+    setTabOrder(Edit2, btnExit);
+    setTabOrder(btnExit, ComboBox1);
+
+    onSignal(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    onSignal(btnExit, &QPushButton::clicked, this, [this] { btnExitClick(); });
+    onSignal(Edit2, &QLineEdit::returnPressed, this, [this] { btnOKClick(); });
+}
+
+TfrmLogin::~TfrmLogin()
+{
+    if (frmLogin == this)
+        frmLogin = nullptr;
+}
+
+void TfrmLogin::FormShow()
+{
+    const QStringList names = loginUserNames();
+    ComboBox1->clear();
+    ComboBox1->clearEditText();
+    ComboBox1->addItems(names);
+    // Filling the list selects its first item; the name box still starts empty.
+    ComboBox1->setCurrentIndex(-1);
+    ComboBox1->clearEditText();
+}
+
+void TfrmLogin::btnOKClick()
+{
+    const QString user = checkLogin(ComboBox1->currentText(), Edit2->text());
+    if (user.isEmpty()) {
+        Messages::current().information(this, QStringLiteral("用户名或密码不正确，请重新输入"));
+        ComboBox1->setFocus();
+        return;
+    }
+    DM->CurrentUser = user;
+    accept();
+}
+
+void TfrmLogin::btnExitClick()
+{
+    if (quitProgram)
+        quitProgram();
+    reject();
+}
+
+void TfrmLogin::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    runGuarded([this] { FormShow(); });
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        btnOK->setFocus();
+    }
+}
+
+void TfrmLogin::keyPressEvent(QKeyEvent* event)
+{
+    // There is no cancel button: Escape does not close the dialog.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
