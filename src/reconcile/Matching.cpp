@@ -285,9 +285,14 @@ int unpair(const QVector<qint64>& entries, const QVector<qint64>& lines)
 {
     if (entries.isEmpty() && lines.isEmpty())
         return 0;
-    const QString members = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4) OR %5 IN (%6)")
-                                .arg(PairTable::group, PairTable::table, PairTable::entry, marks(entries.size()), PairTable::line,
-                                     marks(lines.size()));
+    // A condition for each side that names members: an empty IN list is SQLite's alone.
+    QStringList named;
+    if (!entries.isEmpty())
+        named << QStringLiteral("%1 IN (%2)").arg(PairTable::entry, marks(entries.size()));
+    if (!lines.isEmpty())
+        named << QStringLiteral("%1 IN (%2)").arg(PairTable::line, marks(lines.size()));
+    const QString members = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                .arg(PairTable::group, PairTable::table, named.join(QStringLiteral(" OR ")));
     const QVariantList params = idParams(entries) + idParams(lines);
     Transaction t;
     const int groups = Connection::instance()
