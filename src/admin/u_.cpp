@@ -24,7 +24,8 @@ QString DataInitialisation::bankSql() { return QStringLiteral("Delete From ") + 
 
 namespace {
 // Empties a journal, closed months included. The lock triggers look the closings up, so they step
-// aside for the deletion; they come back unless both journals are empty then.
+// aside for the deletion; they come back unless both journals are empty then. The temporary table
+// is named without a schema: every engine looks among the connection's temporary tables first.
 void emptyJournal(const QString& sql, const QString& table)
 {
     Connection& c = Connection::instance();
@@ -37,11 +38,13 @@ void emptyJournal(const QString& sql, const QString& table)
     namespace Log = OperationLog;
     Log::record({Log::Kind::initialisation, {}, table, {}, {{Log::Value::rows, rows}}, {{Log::Value::rows, 0}}});
     Command::execute(sql);
-    if (c.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1) OR EXISTS (SELECT 1 FROM %2)").arg(Table::cash, Table::bank)).toInt())
-        c.run(QStringLiteral("INSERT INTO %1 SELECT * FROM temp.kept_closings").arg(Table::closedMonths));
+    if (c.scalar(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM %1) OR EXISTS (SELECT 1 FROM %2) THEN 1 ELSE 0 END")
+                     .arg(Table::cash, Table::bank))
+            .toInt())
+        c.run(QStringLiteral("INSERT INTO %1 SELECT * FROM kept_closings").arg(Table::closedMonths));
     else
         ClosedMonths::rewriteRefusals();
-    c.run(QStringLiteral("DROP TABLE temp.kept_closings"));
+    c.run(QStringLiteral("DROP TABLE kept_closings"));
     t.commit();
 }
 } // namespace

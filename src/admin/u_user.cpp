@@ -29,7 +29,7 @@
 
 TfrmUser* frmUser = nullptr;
 
-QString Operators::listSql() { return QStringLiteral("Select * From ") + Table::operators; }
+QString Operators::listSql() { return QStringLiteral("Select * From %1 ORDER BY %2").arg(Table::operators, OperatorField::key); }
 
 int Operators::storedCount() { return Connection::instance().scalar(QStringLiteral("SELECT count(*) FROM ") + Table::operators).toInt(); }
 

@@ -21,7 +21,7 @@ class QToolBar;
 class QToolButton;
 
 namespace Operators {
-// The list of operators, in the table's natural order.
+// The list of operators, in key order.
 QString listSql();
 // The operators stored in the table now.
 int storedCount();

@@ -1,7 +1,9 @@
 #include "LogQuery.h"
 
+#include "Connection.h"
 #include "Dataset.h"
 #include "OperationLog.h"
+#include "SqlText.h"
 #include "Tables.h"
 
 namespace LogQuery {
@@ -66,10 +68,8 @@ Statement listing(const Filter& f)
     if (!f.text.trimmed().isEmpty()) {
         // The values themselves, not the names of the columns or the JSON around them.
         const QString pattern = likeAnywhere(f.text.trimmed());
-        add(QStringLiteral("(EXISTS (SELECT 1 FROM json_each(%1) WHERE value LIKE ? ESCAPE '\\') "
-                           "OR EXISTS (SELECT 1 FROM json_each(%2) WHERE value LIKE ? ESCAPE '\\'))")
-                .arg(F::before, F::after),
-            {pattern, pattern});
+        Connection& c = Connection::instance();
+        add(QStringLiteral("(%1 OR %2)").arg(c.anyJsonValueLike(F::before), c.anyJsonValueLike(F::after)), {pattern, pattern});
     }
     const QStringList fields{F::number, F::time, F::operatorName, F::kind, F::loggedTable, F::rowKey, F::before, F::after};
     return {QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %5 DESC")
@@ -81,7 +81,10 @@ QStringList operators()
 {
     namespace F = OperationLog::Field;
     Dataset names;
-    names.open(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 <> '' ORDER BY %1").arg(F::operatorName, OperationLog::table));
+    // One entry per operator, however the log spells the name (a failed login keeps what was typed).
+    names.open(QStringLiteral("SELECT %1 FROM %2 WHERE %3 <> '' GROUP BY %4 ORDER BY %4")
+                   .arg(SqlText::shownSpelling(F::operatorName), OperationLog::table, F::operatorName,
+                        SqlText::foldedKey(F::operatorName)));
     QStringList out;
     for (int i = 0; i < names.rowCount(); ++i)
         out << names.valueAt(i, 0).toString();

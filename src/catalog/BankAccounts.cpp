@@ -5,5 +5,6 @@
 
 QStringList BankAccountNames()
 {
-    return Connection::instance().column(QStringLiteral("Select %1 From %2 ").arg(BankAccountField::name, Table::bankAccounts));
+    return Connection::instance().column(
+        QStringLiteral("Select %1 From %2 ORDER BY %3").arg(BankAccountField::name, Table::bankAccounts, BankAccountField::key));
 }

@@ -92,7 +92,8 @@ Controller::~Controller() { list_.setSaveBeforeMove({}); }
 void Controller::read()
 {
     list_.close();
-    list_.open(design_.listSql);
+    // In the order the rows were made, on every engine.
+    list_.open(design_.listSql + QStringLiteral(" ORDER BY ") + design_.keyField);
 }
 
 void Controller::save()

@@ -5,6 +5,7 @@
 #include "ClosedMonths.h"
 #include "Dataset.h"
 #include "Period.h"
+#include "SqlText.h"
 #include "Tables.h"
 
 #include <QDate>
@@ -118,11 +119,12 @@ Connection::Statement monthRewrite(JournalKind kind, const QString& month)
 {
     const JournalDesign& d = designOf(kind);
     // The running sum per set as a window over the month; only balances that change are written.
+    // Cast, as a server sums bigints into a wider type.
     const QString sql = QStringLiteral(
         "UPDATE %1 SET YuE = s.balance FROM ("
-        "SELECT autoID AS id, sum(coalesce(JieFang, 0) - coalesce(DaiFang, 0)) "
-        "OVER (PARTITION BY %3 ORDER BY %4 ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS balance "
-        "FROM %1 WHERE %2 >= ? AND %2 < ?) AS s WHERE %1.autoID = s.id AND %1.YuE IS NOT s.balance")
+        "SELECT autoID AS id, CAST(sum(coalesce(JieFang, 0) - coalesce(DaiFang, 0)) "
+        "OVER (PARTITION BY %3 ORDER BY %4 ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS BIGINT) AS balance "
+        "FROM %1 WHERE %2 >= ? AND %2 < ?) AS s WHERE %1.autoID = s.id AND %1.YuE IS DISTINCT FROM s.balance")
                             .arg(d.table, d.dateField, setColumns(d), Journals::setOrder(kind));
     return {sql, {monthStart(month), monthStart(nextMonth(month))}};
 }
@@ -130,16 +132,22 @@ Connection::Statement monthRewrite(JournalKind kind, const QString& month)
 Connection::Statement carryEntries(JournalKind kind, const QString& month)
 {
     const JournalDesign& d = designOf(kind);
-    const QString account = d.isBank() ? QStringLiteral(", %1").arg(JournalField::account) : QString();
+    // A set's names in one spelling and the sets in the order names compare, on every engine.
+    const QString who = SqlText::shownSpelling(JournalField::operatorName) + QStringLiteral(" AS who");
+    const QString order = SqlText::foldedKey(QStringLiteral("who")) + QStringLiteral(" NULLS FIRST");
+    const QString account = d.isBank() ? QStringLiteral(", ") + JournalField::account : QString();
+    const QString bankOf = d.isBank() ? QStringLiteral(", %1 AS bank").arg(SqlText::shownSpelling(JournalField::account)) : QString();
+    const QString bankOrder = d.isBank() ? QStringLiteral(", %1 NULLS FIRST").arg(SqlText::foldedKey(QStringLiteral("bank"))) : QString();
     const QString sql = QStringLiteral(
         "INSERT INTO %1 (%2, %3, Detail, %4, JieFang, DaiFang, YuE, Fillter%5, KeMuDM, %6) "
         "SELECT ?, ?, ?, CASE WHEN b < 0 THEN ? ELSE ? END, CASE WHEN b < 0 THEN 0 ELSE b END, "
-        "CASE WHEN b < 0 THEN -b ELSE 0 END, b, Fillter%5, "
+        "CASE WHEN b < 0 THEN -b ELSE 0 END, b, who%7, "
         "(SELECT KuMuCode FROM ZhanYao WHERE ZhanYao = ? ORDER BY AutoID LIMIT 1), ? FROM ("
-        "SELECT %7, sum(coalesce(JieFang, 0) - coalesce(DaiFang, 0)) AS b FROM %1 WHERE %2 >= ? AND %2 < ? "
-        "GROUP BY %7 ORDER BY %7)")
+        "SELECT %8%9, CAST(sum(coalesce(JieFang, 0) - coalesce(DaiFang, 0)) AS BIGINT) AS b FROM %1 WHERE %2 >= ? AND %2 < ? "
+        "GROUP BY %10) AS sets ORDER BY %11%12")
                             .arg(d.table, d.dateField, d.summaryField, d.categoryField, account, JournalField::carriedFrom,
-                                 setColumns(d));
+                                 d.isBank() ? QStringLiteral(", bank") : QString(), who, bankOf)
+                            .arg(setColumns(d), order, bankOrder);
     const QString next = nextMonth(month);
     return {sql,
             {monthStart(next), openingSummary, carryDetail, decrease, increase, openingSummary, month, monthStart(month),
@@ -157,13 +165,13 @@ Connection::Statement monthSummary(const QString& month)
         const JournalDesign& d = designOf(kind);
         const QString inMonth = QStringLiteral("%1 >= ?").arg(d.dateField);
         const QString opening = QStringLiteral("%1 = ?").arg(d.summaryField);
-        const QString counted = QStringLiteral("%1 IS NOT ?").arg(d.summaryField);
+        const QString counted = QStringLiteral("%1 IS DISTINCT FROM ?").arg(d.summaryField);
         const QString net = QStringLiteral("coalesce(JieFang, 0) - coalesce(DaiFang, 0)");
-        const QString sumIf = QStringLiteral("sum(CASE WHEN %1 THEN %2 ELSE 0 END) AS %3");
+        const QString sumIf = QStringLiteral("CAST(sum(CASE WHEN %1 THEN %2 ELSE 0 END) AS BIGINT) AS %3");
         const QStringList columns{
             QStringLiteral("? AS %1").arg(SetRowField::journal),
-            QStringLiteral("Fillter AS %1").arg(SetRowField::operatorName),
-            d.isBank() ? QStringLiteral("KaiHuBank AS %1").arg(SetRowField::account)
+            QStringLiteral("%1 AS %2").arg(SqlText::shownSpelling(JournalField::operatorName), SetRowField::operatorName),
+            d.isBank() ? QStringLiteral("%1 AS %2").arg(SqlText::shownSpelling(JournalField::account), SetRowField::account)
                        : QStringLiteral("'' AS %1").arg(SetRowField::account),
             sumIf.arg(inMonth + QStringLiteral(" AND ") + opening, net, SetRowField::opening),
             sumIf.arg(inMonth + QStringLiteral(" AND ") + counted, QStringLiteral("coalesce(JieFang, 0)"), SetRowField::monthDebit),
@@ -178,7 +186,11 @@ Connection::Statement monthSummary(const QString& month)
                << from << openingSummary << from << openingSummary << openingSummary << openingSummary << from
                << yearStart << to << from;
     }
-    return {parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1, 2, 3"), params};
+    // The sets in the order names compare, their names in one spelling, on every engine.
+    return {QStringLiteral("SELECT * FROM (%1) AS sets ORDER BY %2, %3 NULLS FIRST, %4 NULLS FIRST")
+                .arg(parts.join(QStringLiteral(" UNION ALL ")), SetRowField::journal, SqlText::foldedKey(SetRowField::operatorName),
+                     SqlText::foldedKey(SetRowField::account)),
+            params};
 }
 
 void closeMonth(const QString& month, const QString& operatorName, const QDateTime& now)

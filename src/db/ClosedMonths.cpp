@@ -11,13 +11,6 @@ const QString refusalView = QStringLiteral("JieZhangTiShi");
 const QString refusalTrigger = QStringLiteral("JieZhangTiShi_insert");
 // For a month closed without the program (a row added by hand): the store still refuses.
 const QString anyMonthRefusal = QStringLiteral("该月已结账，不能修改");
-
-// A text as an SQL literal; used only for the texts built here from stored months.
-QString literal(const QString& text)
-{
-    QString t = text;
-    return u'\'' + t.replace(u'\'', QStringLiteral("''")) + u'\'';
-}
 } // namespace
 
 QString ClosedMonths::monthLabel(const QString& month)
@@ -30,10 +23,10 @@ QString ClosedMonths::refusal(const QString& month) { return monthLabel(month) +
 namespace {
 QStringList closedMonthsOf(Session& session)
 {
-    const QString months = session
-                               .scalar(QStringLiteral("SELECT group_concat(%1, ',') FROM (SELECT %1 FROM %2 ORDER BY %1)").arg(ClosedMonthField::month, Table::closedMonths), {})
-                               .toString();
-    return months.isEmpty() ? QStringList() : months.split(u',');
+    QStringList months;
+    for (const auto& row : session.rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(ClosedMonthField::month, Table::closedMonths), {}).rows)
+        months << row[0].toString();
+    return months;
 }
 } // namespace
 
@@ -50,14 +43,8 @@ void ClosedMonths::rewriteRefusals() { rewriteRefusals(*Connection::instance().s
 
 void ClosedMonths::rewriteRefusals(Session& session)
 {
-    QString raise = QStringLiteral("RAISE(ABORT, %1)").arg(literal(anyMonthRefusal));
-    const QStringList months = closedMonthsOf(session);
-    if (!months.isEmpty()) {
-        QString cases;
-        for (const QString& m : months)
-            cases += QStringLiteral(" WHEN %1 THEN RAISE(ABORT, %2)").arg(literal(m), literal(refusal(m)));
-        raise = QStringLiteral("CASE NEW.%1%2 ELSE %3 END").arg(ClosedMonthField::month, cases, raise);
-    }
-    session.run(QStringLiteral("DROP TRIGGER %1").arg(refusalTrigger), {});
-    session.run(QStringLiteral("CREATE TRIGGER %1 INSTEAD OF INSERT ON %2 BEGIN SELECT %3; END").arg(refusalTrigger, refusalView, raise), {});
+    ValueRefusals r{refusalTrigger, refusalView, ClosedMonthField::month, {}, anyMonthRefusal};
+    for (const QString& m : closedMonthsOf(session))
+        r.texts.append({m, refusal(m)});
+    session.writeValueRefusals(r);
 }

@@ -18,13 +18,13 @@ QString refusal(const QString& month);
 QStringList all();
 bool isClosed(const QString& month);
 
-// Writes the trigger that gives each closed month its own refusal text. The journals' lock
-// triggers name the month; SQLite's RAISE takes only a fixed text, so the texts are rewritten
-// whenever the closed months change (run it inside that change's transaction).
+// Makes the store's refusal name each closed month (Session::writeValueRefusals): where the
+// engine's triggers cannot format a text, the texts are rewritten whenever the closed months
+// change (run it inside that change's transaction).
 void rewriteRefusals();
 // The same on a file's own session (a file being restored, whose texts are made anew from its
 // closed months rather than taken as the file brings them).
 void rewriteRefusals(Session& session);
-// The name of the schema object that rewriteRefusals writes.
+// The name of the schema object that rewriteRefusals writes in an SQLite file.
 QString refusalsObject();
 }

@@ -3,6 +3,9 @@
 #include "Connection.h"
 #include "Tables.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 namespace OperationLog {
 
 QStringList Kind::all()
@@ -16,18 +19,34 @@ QStringList loggedTables()
 }
 
 namespace {
-// json_object(?, ?, ...) for the values, or NULL; the database writes the JSON so that program
-// events and trigger rows share one form.
-QString jsonOf(const Values& values, QVariantList& params)
+// A value (a text or an integer) in JSON as SQLite's json_quote() and the log triggers write it:
+// Qt escapes text exactly as SQLite does, and an integer is its digits.
+QString jsonValue(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return QStringLiteral("null");
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return v.toString();
+    default:
+        const QByteArray array = QJsonDocument(QJsonArray{v.toString()}).toJson(QJsonDocument::Compact);
+        return QString::fromUtf8(array.mid(1, array.size() - 2)); // the text without the brackets
+    }
+}
+
+// The JSON object of the values in the order given, or NULL. Written here rather than by the
+// database, so that every engine stores the same text; QJsonObject would order the names.
+QVariant jsonOf(const Values& values)
 {
     if (values.isEmpty())
-        return QStringLiteral("NULL");
-    QStringList marks;
-    for (const auto& [name, value] : values) {
-        marks << QStringLiteral("?, ?");
-        params << name << value;
-    }
-    return QStringLiteral("json_object(%1)").arg(marks.join(QStringLiteral(", ")));
+        return QVariant();
+    QStringList members;
+    for (const auto& [name, value] : values)
+        members << jsonValue(name) + u':' + jsonValue(value);
+    return QString(u'{' + members.join(u',') + u'}');
 }
 
 QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
@@ -41,12 +60,11 @@ void record(const Event& event)
         who = QStringLiteral("?");
         params << *event.operatorName;
     }
-    params << event.kind << (event.loggedTable.isEmpty() ? QVariant() : QVariant(event.loggedTable)) << event.rowKey;
-    const QString before = jsonOf(event.before, params);
-    const QString after = jsonOf(event.after, params);
-    Connection::instance().run(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7) VALUES (%8, ?, ?, ?, %9, %10)")
+    params << event.kind << (event.loggedTable.isEmpty() ? QVariant() : QVariant(event.loggedTable)) << event.rowKey
+           << jsonOf(event.before) << jsonOf(event.after);
+    Connection::instance().run(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7) VALUES (%8, ?, ?, ?, ?, ?)")
                                    .arg(table, Field::operatorName, Field::kind, Field::loggedTable, Field::rowKey,
-                                        Field::before, Field::after, who, before, after),
+                                        Field::before, Field::after, who),
                                params);
 }
 

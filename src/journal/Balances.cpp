@@ -120,12 +120,14 @@ Statement balanceSet(JournalKind kind, const QString& periodText, const QString&
 Statement balanceRewrite(JournalKind kind, const QString& periodText, const QString& currentUser, const QString& bankAccount)
 {
     const JournalDesign& d = designOf(kind);
-    // One statement for the whole set: the running sum is a window over the set's order, and
-    // SQLite's integer sum is exact (it fails on overflow instead of wrapping).
+    // One statement for the whole set: the running sum is a window over the set's order. The sum is
+    // exact on both engines (SQLite's fails on overflow instead of wrapping; a server's is wider and
+    // the cast refuses what a balance cannot hold). The target is named once, in UPDATE only: the
+    // table in the subquery is a scan of its own on every engine.
     const QString sql = QStringLiteral(
         "UPDATE %1 SET YuE = s.balance FROM ("
-        "SELECT autoID AS id, sum(coalesce(JieFang, 0) - coalesce(DaiFang, 0)) "
-        "OVER (ORDER BY %3 ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS balance "
+        "SELECT autoID AS id, CAST(sum(coalesce(JieFang, 0) - coalesce(DaiFang, 0)) "
+        "OVER (ORDER BY %3 ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS BIGINT) AS balance "
         "FROM %1 WHERE %2) AS s WHERE %1.autoID = s.id")
                             .arg(d.table, memberCondition(d, d.isBank()), orderOf(d));
     return {sql, memberParams(periodText, currentUser, d.isBank(), bankAccount)};

@@ -86,6 +86,10 @@ int Connection::columnWidth(const QString& table, const QString& column) { retur
 
 QStringList Connection::columnNames(const QString& table) { return session()->columnNames(table); }
 
+QString Connection::jsonArrayRows(const QList<JsonColumn>& columns) { return session()->jsonArrayRows(columns); }
+
+QString Connection::anyJsonValueLike(const QString& column) { return session()->anyJsonValueLike(column); }
+
 Transaction::Transaction() : session_(Connection::instance().session())
 {
     session_->beginTransaction();

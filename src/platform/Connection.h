@@ -12,6 +12,7 @@
 #include <memory>
 
 class Session;
+struct JsonColumn;
 
 class Connection {
 public:
@@ -51,6 +52,10 @@ public:
     int columnWidth(const QString& table, const QString& column);
     // Column names of a table of the live database, in table order; empty when there is no such table.
     QStringList columnNames(const QString& table);
+    // Many rows bound as one JSON array, and a match of the values of a JSON object: the engine's
+    // own forms (Session::jsonArrayRows, Session::anyJsonValueLike).
+    QString jsonArrayRows(const QList<JsonColumn>& columns);
+    QString anyJsonValueLike(const QString& column);
 
     struct Statement {
         QString sql;

@@ -5,12 +5,31 @@
 #include "AppError.h"
 #include "Rows.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
 
 class RawRow;
+
+// A column of rows handed over as one JSON array (Session::jsonArrayRows).
+struct JsonColumn {
+    enum class Type { Text, Integer };
+    QString name;
+    Type type = Type::Text;
+};
+
+// The texts a refusing trigger raises, chosen by one value of the row it refuses
+// (Session::writeValueRefusals).
+struct ValueRefusals {
+    QString trigger;                     // INSTEAD OF INSERT on `view`
+    QString view;
+    QString column;                      // the value inserted into `view`
+    QList<QPair<QString, QString>> texts; // value, refusal
+    QString otherwise;                   // the refusal for any other value
+};
 
 // The refusal when another program holds the books locked for longer than the program waits.
 class DatabaseBusy : public AppError {
@@ -27,7 +46,10 @@ public:
     Session& operator=(const Session&) = delete;
 
     // Each binds `params` in order (positional `?` or named `:name`) and raises AppError on failure
-    // (DatabaseBusy when the books stay locked past the wait).
+    // (DatabaseBusy when the books stay locked past the wait). A statement is the same text on
+    // every engine, so a bound text takes the type of what it meets: compared with a column that
+    // folds A-Z, it folds A-Z too. Money comes back as 64-bit integers: the statements cast their
+    // sums to BIGINT.
     virtual Rows rows(const QString& sql, const QVariantList& params) = 0;
     // First column of the first row; an invalid QVariant when there is none.
     virtual QVariant scalar(const QString& sql, const QVariantList& params) = 0;
@@ -37,10 +59,27 @@ public:
     // Hands every row to `each` as it is read, without holding the rows; `each` returns false to stop.
     virtual void scan(const QString& sql, const QVariantList& params, const std::function<bool(const RawRow&)>& each) = 0;
 
+    // What each engine writes in its own way; everything else is one statement for both.
+
     // Column names of a table, in table order; empty when there is no such table.
     virtual QStringList columnNames(const QString& table) = 0;
     // Width limit of a text column, as the store checks it; 0 when there is none.
     virtual int columnWidth(const QString& table, const QString& column) = 0;
+
+    // Many rows bound as one value: the text of a JSON array of arrays, one inner array a row.
+    // Returns a parenthesised SELECT for a FROM clause (give it an alias), with one `?` for that
+    // text, yielding one row per inner array: its element i as column columns[i] (a JSON null as
+    // NULL) and its position in the array as column `ord` (0, 1, 2, ...), to order by.
+    virtual QString jsonArrayRows(const QList<JsonColumn>& columns) = 0;
+
+    // A condition with one `?`, a LIKE pattern with `\` as its escape, that holds when any value of
+    // the JSON object held in `column` matches it (A-Z folded, as LIKE folds the books' text).
+    virtual QString anyJsonValueLike(const QString& column) = 0;
+
+    // Makes the store's refusal name the value that is refused (a closed month). An engine whose
+    // triggers format their own texts has nothing to write; SQLite's RAISE takes only a fixed text,
+    // so there the refusing trigger is written anew with one text per value.
+    virtual void writeValueRefusals(const ValueRefusals& refusals) = 0;
 
     void beginTransaction();
     void commitTransaction();

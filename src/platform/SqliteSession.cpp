@@ -248,6 +248,42 @@ int SqliteSession::columnWidth(const QString& table, const QString& column)
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
+QString SqliteSession::jsonArrayRows(const QList<JsonColumn>& columns)
+{
+    // json_extract gives a JSON integer as an integer and a string as text, as the columns ask.
+    QStringList items{QStringLiteral("key AS ord")};
+    for (int i = 0; i < columns.size(); ++i)
+        items << QStringLiteral("json_extract(value, '$[%1]') AS %2").arg(i).arg(columns[i].name);
+    return QStringLiteral("(SELECT %1 FROM json_each(?))").arg(items.join(QStringLiteral(", ")));
+}
+
+QString SqliteSession::anyJsonValueLike(const QString& column)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM json_each(%1) WHERE value LIKE ? ESCAPE '\\')").arg(column);
+}
+
+namespace {
+// A text as an SQL literal, for the texts of a trigger, which takes no bound values.
+QString literal(const QString& text)
+{
+    QString t = text;
+    return u'\'' + t.replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+} // namespace
+
+void SqliteSession::writeValueRefusals(const ValueRefusals& r)
+{
+    QString raise = QStringLiteral("RAISE(ABORT, %1)").arg(literal(r.otherwise));
+    if (!r.texts.isEmpty()) {
+        QString cases;
+        for (const auto& [value, text] : r.texts)
+            cases += QStringLiteral(" WHEN %1 THEN RAISE(ABORT, %2)").arg(literal(value), literal(text));
+        raise = QStringLiteral("CASE NEW.%1%2 ELSE %3 END").arg(r.column, cases, raise);
+    }
+    run(QStringLiteral("DROP TRIGGER %1").arg(r.trigger), {});
+    run(QStringLiteral("CREATE TRIGGER %1 INSTEAD OF INSERT ON %2 BEGIN SELECT %3; END").arg(r.trigger, r.view, raise), {});
+}
+
 void SqliteSession::beginWriting()
 {
     // IMMEDIATE takes the write lock at once, waiting out another writer for the busy timeout;

@@ -22,6 +22,11 @@ public:
     QStringList columnNames(const QString& table) override;
     // Read from the table's CHECK (length(col) <= n).
     int columnWidth(const QString& table, const QString& column) override;
+    // json_each over the bound text.
+    QString jsonArrayRows(const QList<JsonColumn>& columns) override;
+    QString anyJsonValueLike(const QString& column) override;
+    // Drops and creates the trigger: RAISE(ABORT, text) chosen by a CASE over the value.
+    void writeValueRefusals(const ValueRefusals& refusals) override;
 
     // How long a statement waits for another program's lock before it is refused.
     void setBusyTimeout(int milliseconds);

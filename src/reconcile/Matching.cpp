@@ -5,6 +5,7 @@
 #include "Connection.h"
 #include "Dataset.h"
 #include "ReconcileNames.h"
+#include "Session.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -143,7 +144,7 @@ qlonglong nextGroup()
 }
 
 // Stores groups: each group's entries and lines under one new group number. The members travel
-// as one JSON array that SQLite takes apart itself, one statement for any number of pairs.
+// as one JSON array that the engine takes apart itself, one statement for any number of pairs.
 void storeGroups(const QVector<QPair<QVector<qint64>, QVector<qint64>>>& groups, bool byHand, const QString& operatorName,
                  const QDateTime& now)
 {
@@ -156,10 +157,14 @@ void storeGroups(const QVector<QPair<QVector<qint64>, QVector<qint64>>>& groups,
             members.append(QJsonArray{group, QJsonValue(), l});
         ++group;
     }
-    Command::execute(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7) SELECT json_extract(value, '$[0]'), "
-                                    "json_extract(value, '$[1]'), json_extract(value, '$[2]'), ?, ?, ? FROM json_each(?) ORDER BY key")
+    using T = JsonColumn::Type;
+    const QString rows = Connection::instance().jsonArrayRows({{QStringLiteral("grp"), T::Integer},
+                                                               {QStringLiteral("entry"), T::Integer},
+                                                               {QStringLiteral("line"), T::Integer}});
+    Command::execute(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7) SELECT m.grp, m.entry, m.line, ?, ?, ? FROM %8 AS m "
+                                    "ORDER BY m.ord")
                          .arg(PairTable::table, PairTable::group, PairTable::entry, PairTable::line, PairTable::byHand,
-                              PairTable::pairedAt, PairTable::pairedBy),
+                              PairTable::pairedAt, PairTable::pairedBy, rows),
                      {byHand ? 1 : 0, now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), operatorName,
                       QString::fromUtf8(QJsonDocument(members).toJson(QJsonDocument::Compact))});
 }
@@ -198,7 +203,7 @@ int autoReconcile(const QString& account, const QDate& from, const QDate& to, in
     Transaction t;
     const QVariantList range{account, dayStart(from), dayStart(to.addDays(1))};
     Dataset entryRows;
-    entryRows.open(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? AND %2 >= ? AND %2 < ? AND %8 IS NOT ? "
+    entryRows.open(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? AND %2 >= ? AND %2 < ? AND %8 IS DISTINCT FROM ? "
                                   "AND %1 NOT IN (SELECT %9 FROM %10 WHERE %9 IS NOT NULL)")
                        .arg(BankEntryTable::key, BankEntryTable::when, BankEntryTable::debit, BankEntryTable::credit,
                             BankEntryTable::voucher, BankEntryTable::table, BankEntryTable::account, BankEntryTable::summary)
@@ -240,13 +245,16 @@ void pairByHand(const QString& account, const QVector<qint64>& entries, const QV
     if (entries.isEmpty() || lines.isEmpty())
         throw AppError(QStringLiteral("请在日记账和对账单中各选择至少一条记录"));
     Transaction t;
+    // Whether a row is paired already, as 1 or 0 on every engine.
     Dataset e;
-    e.open(QStringLiteral("SELECT %1, %2, %3, %4, EXISTS (SELECT 1 FROM %5 WHERE %6 = %7.%1) FROM %7 WHERE %1 IN (%8)")
+    e.open(QStringLiteral("SELECT %1, %2, %3, %4, CASE WHEN EXISTS (SELECT 1 FROM %5 WHERE %6 = %7.%1) THEN 1 ELSE 0 END FROM %7 "
+                          "WHERE %1 IN (%8)")
                .arg(BankEntryTable::key, BankEntryTable::account, BankEntryTable::debit, BankEntryTable::credit, PairTable::table,
                     PairTable::entry, BankEntryTable::table, marks(entries.size())),
            idParams(entries));
     Dataset l;
-    l.open(QStringLiteral("SELECT %1, %2, %3, %4, EXISTS (SELECT 1 FROM %5 WHERE %6 = %7.%1) FROM %7 WHERE %1 IN (%8)")
+    l.open(QStringLiteral("SELECT %1, %2, %3, %4, CASE WHEN EXISTS (SELECT 1 FROM %5 WHERE %6 = %7.%1) THEN 1 ELSE 0 END FROM %7 "
+                          "WHERE %1 IN (%8)")
                .arg(StatementTable::key, StatementTable::account, StatementTable::moneyIn, StatementTable::moneyOut,
                     PairTable::table, PairTable::line, StatementTable::table, marks(lines.size())),
            idParams(lines));
@@ -277,9 +285,14 @@ int unpair(const QVector<qint64>& entries, const QVector<qint64>& lines)
 {
     if (entries.isEmpty() && lines.isEmpty())
         return 0;
-    const QString members = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4) OR %5 IN (%6)")
-                                .arg(PairTable::group, PairTable::table, PairTable::entry, marks(entries.size()), PairTable::line,
-                                     marks(lines.size()));
+    // A condition for each side that names members: an empty IN list is SQLite's alone.
+    QStringList named;
+    if (!entries.isEmpty())
+        named << QStringLiteral("%1 IN (%2)").arg(PairTable::entry, marks(entries.size()));
+    if (!lines.isEmpty())
+        named << QStringLiteral("%1 IN (%2)").arg(PairTable::line, marks(lines.size()));
+    const QString members = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                .arg(PairTable::group, PairTable::table, named.join(QStringLiteral(" OR ")));
     const QVariantList params = idParams(entries) + idParams(lines);
     Transaction t;
     const int groups = Connection::instance()

@@ -25,7 +25,7 @@ Connection::Statement entries(const QString& account, const QDate& from, const Q
     using namespace BankEntryTable;
     const QString sql =
         QStringLiteral("SELECT e.%1, e.%2, e.%3, e.%4, e.%5, e.%6, e.%7, CASE WHEN p.%8 IS NULL THEN '' ELSE '%9' END AS %10 "
-                       "FROM %11 e LEFT JOIN %12 p ON p.%13 = e.%1 WHERE e.%14 = ? AND e.%2 >= ? AND e.%2 < ? AND e.%4 IS NOT ?%15 "
+                       "FROM %11 e LEFT JOIN %12 p ON p.%13 = e.%1 WHERE e.%14 = ? AND e.%2 >= ? AND e.%2 < ? AND e.%4 IS DISTINCT FROM ?%15 "
                        "ORDER BY e.%2, e.%1")
             .arg(key, when, voucher, summary, debit, credit, operatorName, PairTable::group, pairedMark)
             .arg(pairedField, table, PairTable::table, PairTable::entry, BankEntryTable::account,
@@ -59,16 +59,14 @@ qint64 addLine(const QString& account, const StatementLine& l, const QString& op
 {
     using namespace StatementTable;
     checkTypedLine(l);
-    Transaction t;
-    Command::execute(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9, %10, %11) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                         .arg(table, StatementTable::account, when, summary, moneyIn, moneyOut, balance, counterparty, serial)
-                         .arg(importedAt, importedBy),
-                     {account, l.whenText(), l.summary, l.in.toStorage(), l.out.toStorage(),
-                      l.balance ? l.balance->toStorage() : QVariant(), l.counterparty, l.serial,
-                      now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), operatorName});
-    const qint64 k = Connection::instance().scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
-    t.commit();
-    return k;
+    return Connection::instance()
+        .scalar(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9, %10, %11) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING %12")
+                    .arg(table, StatementTable::account, when, summary, moneyIn, moneyOut, balance, counterparty, serial)
+                    .arg(importedAt, importedBy, key),
+                {account, l.whenText(), l.summary, l.in.toStorage(), l.out.toStorage(),
+                 l.balance ? l.balance->toStorage() : QVariant(), l.counterparty, l.serial,
+                 now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), operatorName})
+        .toLongLong();
 }
 
 void updateLine(qint64 k, const StatementLine& l)

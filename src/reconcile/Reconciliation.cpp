@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "Dataset.h"
 #include "ReconcileNames.h"
+#include "Session.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,11 +28,12 @@ namespace {
 
 QString stamp(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"); }
 
-// Groups with a member dated on or after `next` (the start of the day after): not yet reconciled.
+// Groups with a member dated on or after the start of the day after (bound twice): not yet
+// reconciled.
 QString lateGroups()
 {
-    return QStringLiteral("SELECT p.%1 FROM %2 p JOIN %3 e ON e.%4 = p.%5 WHERE e.%6 >= ?1 "
-                          "UNION SELECT p.%1 FROM %2 p JOIN %7 l ON l.%8 = p.%9 WHERE l.%10 >= ?1")
+    return QStringLiteral("SELECT p.%1 FROM %2 p JOIN %3 e ON e.%4 = p.%5 WHERE e.%6 >= ? "
+                          "UNION SELECT p.%1 FROM %2 p JOIN %7 l ON l.%8 = p.%9 WHERE l.%10 >= ?")
         .arg(PairTable::group, PairTable::table, BankEntryTable::table, BankEntryTable::key, PairTable::entry,
              BankEntryTable::when, StatementTable::table, StatementTable::key, PairTable::line)
         .arg(StatementTable::when);
@@ -55,11 +57,13 @@ Reconciliation compute(const QString& account, const QDate& day)
     Connection& c = Connection::instance();
 
     r.bookBalance = Money::fromStorage(
-        c.scalar(QStringLiteral("SELECT coalesce(sum(coalesce(%1, 0) - coalesce(%2, 0)), 0) FROM %3 WHERE %4 = ? AND %5 >= ? AND %5 < ?")
+        c.scalar(QStringLiteral("SELECT CAST(coalesce(sum(coalesce(%1, 0) - coalesce(%2, 0)), 0) AS BIGINT) FROM %3 "
+                                "WHERE %4 = ? AND %5 >= ? AND %5 < ?")
                      .arg(BankEntryTable::debit, BankEntryTable::credit, BankEntryTable::table, BankEntryTable::account,
                           BankEntryTable::when),
                  {account, monthStart, next}));
 
+    // Sums are cast, as a server sums bigints into a wider type.
     // The last printed balance on or before the day, then the movements of the lines after it
     // (later in time, or at the same time with a later key).
     Dataset last;
@@ -67,7 +71,7 @@ Reconciliation compute(const QString& account, const QDate& day)
                   .arg(StatementTable::key, StatementTable::balance, StatementTable::when, StatementTable::table,
                        StatementTable::account),
               {account, next});
-    const QString movements = QStringLiteral("SELECT coalesce(sum(%1 - %2), 0) FROM %3 WHERE %4 = ? AND %5 < ?")
+    const QString movements = QStringLiteral("SELECT CAST(coalesce(sum(%1 - %2), 0) AS BIGINT) FROM %3 WHERE %4 = ? AND %5 < ?")
                                   .arg(StatementTable::moneyIn, StatementTable::moneyOut, StatementTable::table,
                                        StatementTable::account, StatementTable::when);
     if (last.isEmpty()) {
@@ -81,12 +85,12 @@ Reconciliation compute(const QString& account, const QDate& day)
 
     Dataset entries;
     entries.open(QStringLiteral("SELECT e.%1, e.%2, e.%3, e.%4, e.%5 FROM %6 e LEFT JOIN %7 p ON p.%8 = e.%9 "
-                                "WHERE e.%10 = ?2 AND e.%1 < ?1 AND e.%2 IS NOT ?3 AND (p.%11 IS NULL OR p.%11 IN (%12)) "
+                                "WHERE e.%10 = ? AND e.%1 < ? AND e.%2 IS DISTINCT FROM ? AND (p.%11 IS NULL OR p.%11 IN (%12)) "
                                 "ORDER BY e.%1, e.%9")
                      .arg(BankEntryTable::when, BankEntryTable::summary, BankEntryTable::voucher, BankEntryTable::debit,
                           BankEntryTable::credit, BankEntryTable::table, PairTable::table, PairTable::entry, BankEntryTable::key)
                      .arg(BankEntryTable::account, PairTable::group, lateGroups()),
-                 {next, account, BankEntryTable::openingSummary});
+                 {account, next, BankEntryTable::openingSummary, next, next});
     for (int i = 0; i < entries.rowCount(); ++i) {
         if (!Money::fromStorage(entries.valueAt(i, 3)).isZero())
             r.bookInBankNot << itemOf(entries, i, 3);
@@ -96,11 +100,11 @@ Reconciliation compute(const QString& account, const QDate& day)
 
     Dataset lines;
     lines.open(QStringLiteral("SELECT l.%1, l.%2, l.%3, l.%4, l.%5 FROM %6 l LEFT JOIN %7 p ON p.%8 = l.%9 "
-                              "WHERE l.%10 = ?2 AND l.%1 < ?1 AND (p.%11 IS NULL OR p.%11 IN (%12)) ORDER BY l.%1, l.%9")
+                              "WHERE l.%10 = ? AND l.%1 < ? AND (p.%11 IS NULL OR p.%11 IN (%12)) ORDER BY l.%1, l.%9")
                    .arg(StatementTable::when, StatementTable::summary, StatementTable::serial, StatementTable::moneyIn,
                         StatementTable::moneyOut, StatementTable::table, PairTable::table, PairTable::line, StatementTable::key)
                    .arg(StatementTable::account, PairTable::group, lateGroups()),
-               {next, account});
+               {account, next, next, next});
     for (int i = 0; i < lines.rowCount(); ++i) {
         if (!Money::fromStorage(lines.valueAt(i, 3)).isZero())
             r.bankInBookNot << itemOf(lines, i, 3);
@@ -114,10 +118,11 @@ QString rowsSql()
 {
     // The rows are computed here and handed over as one JSON array, so the grid, the export and
     // the print read them like any other result.
-    return QStringLiteral("SELECT json_extract(value, '$[0]') AS %1, json_extract(value, '$[1]') AS %2, "
-                          "json_extract(value, '$[2]') AS %3, json_extract(value, '$[3]') AS %4, "
-                          "json_extract(value, '$[4]') AS %5 FROM json_each(?) ORDER BY key")
-        .arg(fieldItem, fieldDate, fieldSummary, fieldNumber, fieldAmount);
+    using T = JsonColumn::Type;
+    const QString rows = Connection::instance().jsonArrayRows(
+        {{fieldItem, T::Text}, {fieldDate, T::Text}, {fieldSummary, T::Text}, {fieldNumber, T::Text}, {fieldAmount, T::Integer}});
+    return QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 AS r ORDER BY r.ord")
+        .arg(fieldItem, fieldDate, fieldSummary, fieldNumber, fieldAmount, rows);
 }
 
 QVariantList rowsParams(const Reconciliation& r)

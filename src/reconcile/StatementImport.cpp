@@ -5,6 +5,7 @@
 #include "Connection.h"
 #include "Dataset.h"
 #include "ReconcileNames.h"
+#include "Session.h"
 #include "StatementParse.h"
 
 #include <QFileInfo>
@@ -50,8 +51,9 @@ StatementLayouts::Assigned assignedFor(const QString& account)
 
 void rememberLayout(const QString& account, const SheetReader::Rows& rows, const StatementLayout& layout)
 {
-    Command::execute(QStringLiteral("INSERT OR REPLACE INTO %1 (%2, %3) VALUES (?, ?)")
-                                   .arg(MappingTable::table, MappingTable::account, MappingTable::mapping),
+    // The account keeps the spelling last given, as a replaced row would.
+    Command::execute(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?) ON CONFLICT (%2) DO UPDATE SET %2 = excluded.%2, %3 = excluded.%3")
+                         .arg(MappingTable::table, MappingTable::account, MappingTable::mapping),
                      {account, StatementLayouts::toText(StatementLayouts::assignedOf(rows, layout))});
 }
 
@@ -138,23 +140,29 @@ int commit(const ImportPreview& preview, const QString& operatorName, const QDat
         throw AppError(QStringLiteral("对账单余额不连续，未导入：\n") + preview.breakText());
     if (preview.fresh.isEmpty())
         return 0;
-    // One statement for the whole file: the lines travel as one JSON array, which SQLite takes
-    // apart itself; binding thousands of values through Qt costs far more.
+    // One statement for the whole file: the lines travel as one JSON array, which the engine takes
+    // apart itself; binding thousands of values one by one costs far more.
     QJsonArray rows;
     for (const StatementLine& l : preview.fresh)
         rows.append(QJsonArray{l.whenText(), l.summary, qint64(l.in.units()), qint64(l.out.units()),
                                l.balance ? QJsonValue(qint64(l.balance->units())) : QJsonValue(), l.counterparty, l.serial,
                                l.sourceLine});
-    const auto item = [](int i) { return QStringLiteral("json_extract(value, '$[%1]')").arg(i); };
+    using T = JsonColumn::Type;
+    const QString lines = Connection::instance().jsonArrayRows(
+        {{StatementTable::when, T::Text}, {StatementTable::summary, T::Text}, {StatementTable::moneyIn, T::Integer},
+         {StatementTable::moneyOut, T::Integer}, {StatementTable::balance, T::Integer}, {StatementTable::counterparty, T::Text},
+         {StatementTable::serial, T::Text}, {StatementTable::sourceLine, T::Integer}});
+    const auto item = [](const QString& column) { return QStringLiteral("f.") + column; };
     Transaction t;
     Command::execute(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13) "
-                                    "SELECT ?, %14, %15, %16, %17, %18, %19, %20, ?, %21, ?, ? FROM json_each(?) ORDER BY key")
+                                    "SELECT ?, %14, %15, %16, %17, %18, %19, %20, ?, %21, ?, ? FROM %22 AS f ORDER BY f.ord")
                          .arg(StatementTable::table, StatementTable::account, StatementTable::when, StatementTable::summary,
                               StatementTable::moneyIn, StatementTable::moneyOut, StatementTable::balance,
                               StatementTable::counterparty, StatementTable::serial)
                          .arg(StatementTable::source, StatementTable::sourceLine, StatementTable::importedAt,
-                              StatementTable::importedBy, item(0), item(1), item(2), item(3), item(4))
-                         .arg(item(5), item(6), item(7)),
+                              StatementTable::importedBy, item(StatementTable::when), item(StatementTable::summary),
+                              item(StatementTable::moneyIn), item(StatementTable::moneyOut), item(StatementTable::balance))
+                         .arg(item(StatementTable::counterparty), item(StatementTable::serial), item(StatementTable::sourceLine), lines),
                      {preview.account, preview.fileName, now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), operatorName,
                       QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact))});
     t.commit();

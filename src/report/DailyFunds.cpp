@@ -3,6 +3,7 @@
 #include "JournalKind.h"
 #include "Dataset.h"
 #include "SameName.h"
+#include "SqlText.h"
 #include "Statistics.h"
 
 #include <QHash>
@@ -21,7 +22,7 @@ QString moves(const OperatorFilter& onlyOperator, QVariantList& params, const QS
         const bool bank = j == JournalKind::Bank;
         if (bank)
             sql += QStringLiteral(" UNION ALL ");
-        sql += QStringLiteral("SELECT %1, %2, %3 IS ?, substr(%4,1,10), %4 >= ?, COALESCE(%5,0), COALESCE(%6,0) FROM %7 "
+        sql += QStringLiteral("SELECT %1, %2, %3 IS NOT DISTINCT FROM ?, substr(%4,1,10), %4 >= ?, COALESCE(%5,0), COALESCE(%6,0) FROM %7 "
                               "WHERE %4 >= ? AND %4 < ?")
                    .arg(bank ? QStringLiteral("1") : QStringLiteral("0"),
                         bank ? QStringLiteral("COALESCE(%1,'')").arg(JournalField::account) : QStringLiteral("?"), designOf(j).summaryField,
@@ -61,29 +62,34 @@ Connection::Statement dailyFundStatement(const QDate& day, const OperatorFilter&
     Connection::Statement st;
     const QDate monthStart(day.year(), day.month(), 1);
     const QString movesSql = moves(onlyOperator, st.params, stamp(monthStart), stamp(day.addDays(1)), stamp(day));
-    // "today" means counted as the day's receipt or payment: dated D and no opening entry.
+    // "today" means counted as the day's receipt or payment: dated D and no opening entry. Accounts
+    // fall together as names compare (A-Z folded); each shows the catalogue's spelling, else one
+    // of the journal's, the same on every engine. Sums are cast, as a server sums into a wider type.
+    const QString key = SqlText::foldedKey(QStringLiteral("account"));
     st.sql = QStringLiteral("WITH ") + movesSql + QStringLiteral(
-        ", sums AS (SELECT grp, account COLLATE NOCASE AS account, "
-        "SUM(CASE WHEN inRange AND NOT opening THEN 0 ELSE j - d END) AS prev, "
-        "SUM(CASE WHEN inRange AND NOT opening THEN j ELSE 0 END) AS rec, "
-        "SUM(CASE WHEN inRange AND NOT opening THEN d ELSE 0 END) AS pay, "
-        "SUM(j - d) AS bal, "
-        "SUM(inRange AND NOT opening AND j <> 0) AS nrec, "
-        "SUM(inRange AND NOT opening AND d <> 0) AS npay "
-        "FROM moves GROUP BY grp, account COLLATE NOCASE), "
+        ", sums AS (SELECT grp, %12 AS k, %13 AS name, "
+        "CAST(SUM(CASE WHEN inRange AND NOT opening THEN 0 ELSE j - d END) AS BIGINT) AS prev, "
+        "CAST(SUM(CASE WHEN inRange AND NOT opening THEN j ELSE 0 END) AS BIGINT) AS rec, "
+        "CAST(SUM(CASE WHEN inRange AND NOT opening THEN d ELSE 0 END) AS BIGINT) AS pay, "
+        "CAST(SUM(j - d) AS BIGINT) AS bal, "
+        "SUM(CASE WHEN inRange AND NOT opening AND j <> 0 THEN 1 ELSE 0 END) AS nrec, "
+        "SUM(CASE WHEN inRange AND NOT opening AND d <> 0 THEN 1 ELSE 0 END) AS npay "
+        "FROM moves GROUP BY grp, %12), "
         "accounts(grp, account, ord) AS (SELECT 0, ?, 0 "
         "UNION ALL SELECT 1, %1, %2 FROM %3 WHERE %1 IS NOT NULL "
-        "UNION ALL SELECT grp, account, NULL FROM sums WHERE grp = 1), "
-        "named AS (SELECT grp, account COLLATE NOCASE AS account, MIN(ord) AS ord FROM accounts "
-        "GROUP BY grp, account COLLATE NOCASE) "
+        "UNION ALL SELECT grp, name, NULL FROM sums WHERE grp = 1), "
+        "named AS (SELECT grp, account, ord, k FROM (SELECT grp, account, ord, %12 AS k, "
+        "row_number() OVER (PARTITION BY grp, %12 ORDER BY ord NULLS LAST, %14) AS pick FROM accounts) AS a "
+        "WHERE pick = 1) "
         "SELECT n.account AS %4, n.grp AS %5, COALESCE(s.prev, 0) AS %6, COALESCE(s.rec, 0) AS %7, "
         "COALESCE(s.pay, 0) AS %8, COALESCE(s.bal, 0) AS %9, COALESCE(s.nrec, 0) AS %10, COALESCE(s.npay, 0) AS %11 "
-        "FROM named n LEFT JOIN sums s ON s.grp = n.grp AND s.account = n.account "
-        "ORDER BY n.grp, n.ord IS NULL, n.ord, n.account")
+        "FROM named n LEFT JOIN sums s ON s.grp = n.grp AND s.k = n.k "
+        "ORDER BY n.grp, n.ord NULLS LAST, n.k")
                  .arg(BankAccountField::name, BankAccountField::key, Table::bankAccounts, DailyFundField::account,
                       DailyFundField::isBank, DailyFundField::previous, DailyFundField::receipts, DailyFundField::payments,
                       DailyFundField::balance)
-                 .arg(DailyFundField::receiptCount, DailyFundField::paymentCount);
+                 .arg(DailyFundField::receiptCount, DailyFundField::paymentCount, key, SqlText::shownSpelling(QStringLiteral("account")),
+                      SqlText::exactText(QStringLiteral("account")));
     st.params << cashAccountName();
     return st;
 }
@@ -122,10 +128,13 @@ QVector<AccountMonth> monthOfAccounts(const QDate& anyDay, const OperatorFilter&
     QVariantList params;
     const QString movesSql = moves(onlyOperator, params, stamp(first), stamp(first.addMonths(1)), stamp(first));
     Dataset ds;
+    const QString key = SqlText::foldedKey(QStringLiteral("account"));
     ds.open(QStringLiteral("WITH ") + movesSql
-                + QStringLiteral(" SELECT grp, account COLLATE NOCASE, day, SUM(j - d), "
-                                 "SUM(CASE WHEN opening THEN 0 ELSE j END), SUM(CASE WHEN opening THEN 0 ELSE d END) "
-                                 "FROM moves GROUP BY grp, account COLLATE NOCASE, day"),
+                + QStringLiteral(" SELECT grp, %1, day, CAST(SUM(j - d) AS BIGINT), "
+                                 "CAST(SUM(CASE WHEN opening THEN 0 ELSE j END) AS BIGINT), "
+                                 "CAST(SUM(CASE WHEN opening THEN 0 ELSE d END) AS BIGINT) "
+                                 "FROM moves GROUP BY grp, %1, day")
+                      .arg(key),
             params);
     QVector<QVector<Money>> net(out.size(), QVector<Money>(days));
     for (int r = 0; r < ds.rowCount(); ++r) {

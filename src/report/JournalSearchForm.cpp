@@ -143,7 +143,8 @@ void JournalSearchForm::FormCreate()
 {
     summariesReadAt_ = Connection::instance().closings();
     ComboBox1->clear();
-    ComboBox1->addItems(Connection::instance().column(QStringLiteral("Select %1 From %2 ").arg(SummaryField::text, Table::summaries)));
+    ComboBox1->addItems(Connection::instance().column(
+        QStringLiteral("Select %1 From %2 ORDER BY %3").arg(SummaryField::text, Table::summaries, SummaryField::key)));
     ComboBox1->setCurrentIndex(-1);
 }
 

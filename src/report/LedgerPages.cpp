@@ -3,6 +3,7 @@
 #include "JournalKind.h"
 #include "Dataset.h"
 #include "SameName.h"
+#include "SqlText.h"
 #include "Statistics.h"
 
 #include <QMap>
@@ -123,30 +124,35 @@ LedgerStatements ledgerStatements(JournalKind journal, int year, int month, cons
     const JournalDesign& design = designOf(journal);
     const QString& table = design.table;
     const bool bank = journal == JournalKind::Bank;
-    const QString account = (bank ? QStringLiteral("COALESCE(%1,'')").arg(JournalField::account) : QStringLiteral("''"))
-                            + QStringLiteral(" AS ") + DailyFundField::account;
+    // Books by account as names compare (A-Z folded), one spelling shown, the same on every engine.
+    const QString account = bank ? QStringLiteral("COALESCE(%1,'')").arg(JournalField::account) : QStringLiteral("''");
+    const QString book = SqlText::foldedKey(account);
+    const QString bookName = SqlText::shownSpelling(account) + QStringLiteral(" AS ") + DailyFundField::account;
     const QDate first(year, month, 1);
     const QString from = stamp(first), to = stamp(first.addMonths(1)), yearFrom = stamp(QDate(year, 1, 1));
     LedgerStatements st;
 
+    // Sums are cast, as a server sums into a wider type.
     st.openings.params = {LedgerText::carriedOpening, from, to, openingBalanceSummary()};
-    st.openings.sql = QStringLiteral("SELECT %1, SUM(COALESCE(%2,0) - COALESCE(%3,0)), MAX(%4 IS ?) FROM %5 "
-                                     "WHERE %6 >= ? AND %6 < ? AND %7 IS ?%8 GROUP BY %9 COLLATE NOCASE")
-                          .arg(account, JournalField::debit, JournalField::credit, JournalField::detail, table, design.dateField, design.summaryField,
-                               operatorCondition(onlyOperator, st.openings.params), DailyFundField::account);
+    st.openings.sql = QStringLiteral("SELECT %1, CAST(SUM(COALESCE(%2,0) - COALESCE(%3,0)) AS BIGINT), "
+                                     "MAX(CASE WHEN %4 IS NOT DISTINCT FROM ? THEN 1 ELSE 0 END) FROM %5 "
+                                     "WHERE %6 >= ? AND %6 < ? AND %7 IS NOT DISTINCT FROM ?%8 GROUP BY %9")
+                          .arg(bookName, JournalField::debit, JournalField::credit, JournalField::detail, table, design.dateField,
+                               design.summaryField, operatorCondition(onlyOperator, st.openings.params), book);
 
     st.entries.params = {from, to, openingBalanceSummary()};
-    st.entries.sql = QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7, %8 FROM %9 WHERE %2 >= ? AND %2 < ? AND %4 IS NOT ?")
-                         .arg(account, design.dateField, JournalField::voucher, design.summaryField, JournalField::detail, JournalField::subjectCode,
-                              JournalField::debit, JournalField::credit, table)
+    st.entries.sql = QStringLiteral("SELECT %1 AS %10, %2, %3, %4, %5, %6, %7, %8 FROM %9 WHERE %2 >= ? AND %2 < ? AND %4 IS DISTINCT FROM ?")
+                         .arg(account, design.dateField, JournalField::voucher, design.summaryField, JournalField::detail,
+                              JournalField::subjectCode, JournalField::debit, JournalField::credit, table)
+                         .arg(DailyFundField::account)
                      + operatorCondition(onlyOperator, st.entries.params)
-                     + QStringLiteral(" ORDER BY %1, %2, %3").arg(bank ? JournalField::account : QStringLiteral("1"), design.dateField, JournalField::key);
+                     + QStringLiteral(" ORDER BY %1, %2, %3").arg(book, design.dateField, JournalField::key);
 
     st.yearBefore.params = {yearFrom, from, openingBalanceSummary()};
-    st.yearBefore.sql = QStringLiteral("SELECT %1, SUM(COALESCE(%2,0)), SUM(COALESCE(%3,0)) FROM %4 WHERE %5 >= ? AND %5 < ? "
-                                       "AND %6 IS NOT ?%7 GROUP BY %8 COLLATE NOCASE")
-                            .arg(account, JournalField::debit, JournalField::credit, table, design.dateField, design.summaryField,
-                                 operatorCondition(onlyOperator, st.yearBefore.params), DailyFundField::account);
+    st.yearBefore.sql = QStringLiteral("SELECT %1, CAST(SUM(COALESCE(%2,0)) AS BIGINT), CAST(SUM(COALESCE(%3,0)) AS BIGINT) FROM %4 "
+                                       "WHERE %5 >= ? AND %5 < ? AND %6 IS DISTINCT FROM ?%7 GROUP BY %8")
+                            .arg(bookName, JournalField::debit, JournalField::credit, table, design.dateField, design.summaryField,
+                                 operatorCondition(onlyOperator, st.yearBefore.params), book);
     return st;
 }
 

@@ -1,32 +1,47 @@
 #include "Statistics.h"
 
 #include "Dataset.h"
+#include "SqlText.h"
 
 namespace {
 struct Shape {
-    QString table, select, groupBy;
+    QString table, select, groupBy, orderBy;
 };
 
-// Result columns carry the names the windows' grids use, whatever the table's spelling.
+// A name column of a group: grouped with A-Z folded, shown in one spelling (SqlText).
+QString shownName(const QString& column) { return SqlText::shownSpelling(column) + QStringLiteral(" AS ") + column; }
+QString nameKey(const QString& column) { return SqlText::foldedKey(column); }
+// Names in the order names compare, a missing one first.
+QString nameOrder(const QString& column) { return nameKey(column) + QStringLiteral(" NULLS FIRST"); }
+
+// Result columns carry the names the windows' grids use, whatever the table's spelling; the rows
+// come in the order of the groups.
 Shape shapeOf(StatKind kind)
 {
     const QString yearMonth = QStringLiteral("CAST(substr(yewurq,1,4) AS INTEGER) AS yeardu, "
                                              "CAST(substr(yewurq,6,2) AS INTEGER) AS monthF");
+    const QString months = QStringLiteral("yeardu, monthF");
     const QString& cash = Table::cash;
     const QString& bank = Table::bank;
+    const QString& account = JournalField::account;
+    const QString& summary = JournalField::cashSummary;
+    const QString day = QStringLiteral("yewurq");
+    const QString sep = QStringLiteral(", ");
     switch (kind) {
     case StatKind::CashYearMonth:
-        return {cash, yearMonth, QStringLiteral("yeardu, monthF")};
+        return {cash, yearMonth, months, months};
     case StatKind::BankYearMonth:
-        return {bank, yearMonth + QStringLiteral(", KaiHuBank AS KaiHuBank"), QStringLiteral("yeardu, monthF, KaiHuBank")};
+        return {bank, yearMonth + sep + shownName(account), months + sep + nameKey(account), months + sep + nameOrder(account)};
     case StatKind::CashBySummary:
-        return {cash, QStringLiteral("ZhanYao AS ZhanYao"), QStringLiteral("ZhanYao")};
+        return {cash, shownName(summary), nameKey(summary), nameOrder(summary)};
     case StatKind::BankBySummary:
-        return {bank, QStringLiteral("KaiHuBank AS KaiHuBank, ZhanYao AS ZhanYao"), QStringLiteral("KaiHuBank, ZhanYao")};
+        return {bank, shownName(account) + sep + shownName(summary), nameKey(account) + sep + nameKey(summary),
+                nameOrder(account) + sep + nameOrder(summary)};
     case StatKind::CashByDay:
-        return {cash, QStringLiteral("yewurq AS yewurq"), QStringLiteral("yewurq")};
+        return {cash, day + QStringLiteral(" AS ") + day, day, day};
     case StatKind::BankByDay:
-        return {bank, QStringLiteral("yewurq AS yewurq, KaiHuBank AS KaiHuBank"), QStringLiteral("yewurq, KaiHuBank")};
+        return {bank, day + QStringLiteral(" AS ") + day + sep + shownName(account), day + sep + nameKey(account),
+                day + sep + nameOrder(account)};
     }
     return {};
 }
@@ -34,16 +49,18 @@ Shape shapeOf(StatKind kind)
 Connection::Statement compose(StatKind kind, const QString& where, const QVariantList& params)
 {
     const Shape s = shapeOf(kind);
-    // Sums of no values read as zero, so SR is always JF minus DF.
+    // Sums of no values read as zero, so SR is always JF minus DF; cast, as a server sums bigints
+    // into a wider type.
     return {QStringLiteral("Select ") + s.select
-                + QStringLiteral(", COALESCE(Sum(JieFang),0) AS JF, COALESCE(Sum(DaiFang),0) AS DF, "
-                                 "COALESCE(Sum(JieFang),0)-COALESCE(Sum(DaiFang),0) AS SR From ")
-                + s.table + QStringLiteral(" where ") + where + QStringLiteral(" Group By ") + s.groupBy,
+                + QStringLiteral(", CAST(COALESCE(Sum(JieFang),0) AS BIGINT) AS JF, CAST(COALESCE(Sum(DaiFang),0) AS BIGINT) AS DF, "
+                                 "CAST(COALESCE(Sum(JieFang),0)-COALESCE(Sum(DaiFang),0) AS BIGINT) AS SR From ")
+                + s.table + QStringLiteral(" where ") + where + QStringLiteral(" Group By ") + s.groupBy
+                + QStringLiteral(" Order By ") + s.orderBy,
             params};
 }
 
 // An entry without a summary is no opening balance and is counted.
-const QString notOpening = QStringLiteral(" and zhanyao IS NOT ?");
+const QString notOpening = QStringLiteral(" and zhanyao IS DISTINCT FROM ?");
 
 QString midnight(const QDate& d) { return Dataset::dateTimeText(QDateTime(d, QTime(0, 0))); }
 }

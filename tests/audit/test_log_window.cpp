@@ -107,6 +107,15 @@ private Q_SLOTS:
         QCOMPARE(numbersOf({from, to, who, kind, table, text}), numbers);
     }
 
+    // A name the log holds in several spellings (a failed login keeps what was typed) is offered
+    // once, in one spelling whichever row is read first, in the order names compare.
+    void operatorsOncePerName()
+    {
+        Connection::instance().run(u"INSERT INTO CaoZuoRiZhi (ShiJian, CaoZuoYuan, LeiBie) VALUES ('2024-04-01 08:00:00', 'ADMIN', '登录失败')"_s);
+        Connection::instance().run(u"INSERT INTO CaoZuoRiZhi (ShiJian, CaoZuoYuan, LeiBie) VALUES ('2024-04-01 08:01:00', 'Admin', '登录失败')"_s);
+        QCOMPARE(LogQuery::operators(), (QStringList{u"ADMIN"_s, u"张三"_s, u"李四"_s}));
+    }
+
     void changesSideBySide()
     {
         const QVector<FieldChange> c = changeDetails(u"XJRJZ"_s, u"{\"JieFang\":100000}"_s, u"{\"JieFang\":120000}"_s);

@@ -97,6 +97,21 @@ private Q_SLOTS:
         QCOMPARE(rows[0].after.toString(), u"{\"文件\":%1}"_s.arg(u'"' + target + u'"'));
     }
 
+    // The program writes its events' JSON itself, so every engine stores the same text: byte for
+    // byte what SQLite's json_object() makes of the same values, whatever the text holds.
+    void eventValuesAreWrittenAsSqliteWritesThem()
+    {
+        const QString awkward = u"引号\"反斜杠\\ 换行\n制表\t\x01\x1f\x7f/ \u2028 😀 "_s + QChar(0) + u"尾"_s;
+        const qlonglong large = 9007199254740993LL; // beyond a double's exact integers
+        const OperationLog::Values values{{awkward, awkward}, {u"条数"_s, large}, {u"零"_s, 0}, {u"空"_s, QVariant()}};
+        OperationLog::record({OperationLog::Kind::exportFile, {}, {}, {}, {}, values});
+        const QVariant stored = LogFixture::rowsAfter(LogFixture::lastNumber() - 1)[0].after;
+        const QVariant sqlite = db->scalar(u"SELECT json_object(?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                                           {awkward, awkward, u"条数"_s, large, u"零"_s, 0, u"空"_s, QVariant()});
+        QCOMPARE(stored.toString(), sqlite.toString());
+        QVERIFY(LogCheck::run().intact());
+    }
+
     void theRestoredLogGoesOnWithTheRestore()
     {
         addBank(3);

@@ -138,6 +138,28 @@ private Q_SLOTS:
                                                               "现金日记账/lisi//-20/0/0/0/20/-20"_s);
     }
 
+    // An operator or account written in several letter cases is one balance set: one carry entry,
+    // one summary row, each in the least spelling byte for byte whichever entry came first; sets
+    // in the order names compare.
+    void namesDifferingInLetterCaseAreOneSet()
+    {
+        addCash(u"2024-03-02 09:00:00"_s, u"1"_s, {}, u"wang"_s);
+        addCash(u"2024-03-03 09:00:00"_s, u"2"_s, {}, u"Wang"_s);
+        addCash(u"2024-03-04 09:00:00"_s, u"4"_s, {}, u"ZHAO"_s);
+        addBank(u"2024-03-02 09:00:00"_s, u"8"_s, {}, u"bank b"_s, u"wang"_s);
+        addBank(u"2024-03-03 09:00:00"_s, u"16"_s, {}, u"Bank B"_s, u"WANG"_s);
+        addBank(u"2024-03-03 09:00:00"_s, u"32"_s, {}, u"abc"_s, u"wang"_s);
+        QCOMPARE(summaryOf(u"2024-03"_s),
+                 u"现金日记账/Wang//0/3/0/3/0/3\n"
+                 "现金日记账/ZHAO//0/4/0/4/0/4\n"
+                 "银行日记账/wang/abc/0/32/0/32/0/32\n"
+                 "银行日记账/WANG/Bank B/0/24/0/24/0/24"_s);
+        MonthClosing::closeMonth(u"2024-03"_s, u"admin"_s, closedAt);
+        QCOMPARE(carries(u"XJRJZ"_s, u"2024-03"_s).section(u" | "_s, 1), u"Wang/增加/30000/0/30000 ZHAO/增加/40000/0/40000"_s);
+        QCOMPARE(carries(u"YHRJZ"_s, u"2024-03"_s).section(u" | "_s, 1),
+                 u"wang/abc/增加/320000/0/320000 WANG/Bank B/增加/240000/0/240000"_s);
+    }
+
     void monthsCloseInOrder()
     {
         QCOMPARE(MonthClosing::monthToClose(GetPeriodDate()), u"2024-03"_s); // no entries: the period's month

@@ -226,6 +226,18 @@ private Q_SLOTS:
         QCOMPARE(p.fresh.at(0).summary, QStringLiteral("退款"));
         QCOMPARE(p.fresh.at(0).in.toString(), QStringLiteral("66"));
         QCOMPARE(p.fresh.at(0).whenText(), QStringLiteral("2024-03-08 00:00:00"));
+
+        // Chosen again for an account spelt in other letter cases: the one remembered choice is
+        // replaced, and the account keeps the spelling last given.
+        StatementImport::rememberLayout(QStringLiteral("Icbc Basic"), rows, chosen);
+        chosen.setColumn(StatementRole::In, 3);
+        chosen.setColumn(StatementRole::Out, 2);
+        StatementImport::rememberLayout(QStringLiteral("ICBC BASIC"), rows, chosen);
+        QCOMPARE(TestDatabase::scalar(QStringLiteral("SELECT group_concat(KaiHuBank) FROM YinHangDuiZhangGeShi WHERE KaiHuBank <> ?"),
+                                      {account})
+                     .toString(),
+                 QStringLiteral("ICBC BASIC"));
+        QCOMPARE(StatementImport::prepare(path, QStringLiteral("icbc basic")).fresh.at(0).out.toString(), QStringLiteral("66"));
     }
 
     void rowsThatCannotBeReadNameTheirLine()

@@ -134,6 +134,20 @@ private Q_SLOTS:
         QCOMPARE(line(rep.rows[3]), QStringLiteral("Bank of Test|0|5|0|5|1|0"));
     }
 
+    // An account only the journal names, in several spellings, is one row shown in its least
+    // spelling byte for byte, whichever entry is read first.
+    void journalSpellingsOfOneAccountShowOneName()
+    {
+        for (const char* account : {"test bank", "Test Bank", "TEST bank"}) {
+            Entry e{QStringLiteral("2024-03-05 09:00:00"), {}, QStringLiteral("收款"), QStringLiteral("1"), {}, zhang};
+            e.bank = QString::fromLatin1(account);
+            addBank(e);
+        }
+        const DailyFundReport rep = dailyFundReport(QDate(2024, 3, 5), {});
+        QCOMPARE(rep.rows.size(), 5);
+        QCOMPARE(line(rep.rows[3]), QStringLiteral("TEST bank|0|3|0|3|3|0"));
+    }
+
     // Full-width letters are not folded by the store: ＩＣＢＣ and ｉｃｂｃ are two accounts, in the
     // report and in the chart month alike, each with its own money.
     void fullWidthNamesStayTwoAccounts()

@@ -222,6 +222,65 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(AppError, rowsOf(yearMonthStatistics(JournalKind::Cash, QStringLiteral("2024"), me)));
     }
 
+    // Names that differ only in the letters A-Z form one group, shown in its least spelling byte for
+    // byte whichever entry is read first; groups come in the order names compare, a missing name
+    // first. Full-width letters are other names.
+    void namesFoldedAsTheStoreComparesThem()
+    {
+        TestDatabase db;
+        const auto cash = [](const char* summary, const char* debit) {
+            addCash({.when = QStringLiteral("2024-05-01 00:00:00"), .voucher = {}, .summary = QString::fromUtf8(summary),
+                     .debit = QString::fromLatin1(debit)});
+        };
+        cash("rent", "1");
+        cash("Rent", "2");
+        cash("RENT", "4");
+        cash("ＲＥＮＴ", "8");
+        cash("b-fee", "16");
+        cash("A-fee", "32");
+        TestDatabase::exec(QStringLiteral("INSERT INTO XJRJZ (YeWuRQ, JieFang, Fillter) VALUES ('2024-05-01 00:00:00', 640000, ?)"), {me});
+        const auto bank = [](const char* account, const char* debit) {
+            addBank({.when = QStringLiteral("2024-05-01 00:00:00"), .voucher = {}, .summary = QStringLiteral("收款"),
+                     .debit = QString::fromLatin1(debit), .bank = QString::fromLatin1(account)});
+        };
+        bank("icbc", "1");
+        bank("ICBC", "2");
+        bank("Abc", "4");
+        const QDate d(2024, 5, 1);
+        const auto inOrder = [](const Connection::Statement& st) {
+            QStringList out;
+            for (const auto& row : Connection::instance().rows(st.sql, st.params).rows) {
+                QStringList cells;
+                for (qsizetype i = 0; i + 3 < row.size(); ++i)
+                    cells << row[i].toString();
+                out << cells.join(u'|') + u'|' + Money::fromStorage(row[row.size() - 3]).toString();
+            }
+            return out;
+        };
+        QCOMPARE(inOrder(bySummaryStatistics(JournalKind::Cash, d, d, me)),
+                 (QStringList{QStringLiteral("|64"), QStringLiteral("A-fee|32"), QStringLiteral("b-fee|16"), QStringLiteral("RENT|7"),
+                              QStringLiteral("ＲＥＮＴ|8")}));
+        QCOMPARE(inOrder(bySummaryStatistics(JournalKind::Bank, d, d, me)),
+                 (QStringList{QStringLiteral("Abc|收款|4"), QStringLiteral("ICBC|收款|3")}));
+        QCOMPARE(inOrder(byDayStatistics(JournalKind::Bank, d, d)),
+                 (QStringList{QStringLiteral("2024-05-01 00:00:00|Abc|4"), QStringLiteral("2024-05-01 00:00:00|ICBC|3")}));
+        QCOMPARE(inOrder(yearMonthStatistics(JournalKind::Bank, QStringLiteral("2024"), me)),
+                 (QStringList{QStringLiteral("2024|5|Abc|4"), QStringLiteral("2024|5|ICBC|3")}));
+    }
+
+    // Sums beyond what a double holds exactly (2^53 units) come back to the unit.
+    void largeSumsStayExact()
+    {
+        TestDatabase db;
+        for (int i = 0; i < 2; ++i)
+            addCash({.when = QStringLiteral("2024-07-01 00:00:00"), .voucher = {}, .summary = QStringLiteral("大额"),
+                     .debit = QStringLiteral("500000000000.0001"), .credit = QStringLiteral("0.0003")});
+        QCOMPARE(rowsOf(bySummaryStatistics(JournalKind::Cash, QDate(2024, 7, 1), QDate(2024, 7, 1), me)),
+                 rowsL({"大额|1000000000000.0002|0.0006|999999999999.9996"}));
+        QCOMPARE(rowsOf(yearMonthStatistics(JournalKind::Cash, QStringLiteral("2024"), me)),
+                 rowsL({"2024|7|1000000000000.0002|0.0006|999999999999.9996"}));
+    }
+
     void statementsSearchAnIndex_data()
     {
         QTest::addColumn<int>("which");
