@@ -1,0 +1,64 @@
+#include "BothEngines.h"
+
+#include "AppError.h"
+#include "Connection.h"
+#include "SchemaVersion.h"
+#include "StoreFunctions.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+char* toString(const Outcome& outcome)
+{
+    QStringList rows;
+    for (const QStringList& r : outcome.rows)
+        rows << r.join(QStringLiteral(" | "));
+    const QString text = outcome.error.isEmpty() ? QStringLiteral("rows [%1]").arg(rows.join(QStringLiteral("; ")))
+                                                 : QStringLiteral("refused: %1").arg(outcome.error);
+    return QTest::toString(text);
+}
+
+Outcome outcomeOnFile(const QString& sql, const QVariantList& params)
+{
+    Outcome out;
+    try {
+        QSqlQuery q = Connection::instance().run(sql, params);
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < q.record().count(); ++i)
+                row << (q.isNull(i) ? Outcome::null : q.value(i).toString());
+            out.rows << row;
+        }
+    } catch (const AppError& e) {
+        out.error = e.message();
+    }
+    return out;
+}
+
+Outcome outcomeOn(PgLink& server, const QString& sql, const QVariantList& params)
+{
+    const PgLink::Result r = server.exec(sql, params);
+    Outcome out{r.error, {}};
+    for (const QVariantList& values : r.rows) {
+        QStringList row;
+        for (const QVariant& v : values)
+            row << (v.isNull() ? Outcome::null : v.toString());
+        out.rows << row;
+    }
+    return out;
+}
+
+BothEngines::BothEngines(const QString& operatorName, const QString& serverLocale)
+    : file_(TestDatabase::Content::Empty), server_(serverLocale)
+{
+    StoreFunctions::setCurrentOperator([operatorName] { return operatorName; });
+    server_.loadSchema(SchemaVersion::current);
+    server_.setOperator(operatorName);
+}
+
+std::pair<Outcome, Outcome> BothEngines::run(const QString& sql, const QVariantList& params)
+{
+    Outcome file = onFile(sql, params);
+    return {file, onServer(sql, params)};
+}
