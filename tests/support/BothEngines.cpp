@@ -49,8 +49,7 @@ Outcome outcomeOn(PgLink& server, const QString& sql, const QVariantList& params
     return out;
 }
 
-BothEngines::BothEngines(const QString& operatorName, const QString& serverLocale)
-    : file_(TestDatabase::Content::Empty), server_(serverLocale)
+BothEngines::BothEngines(const QString& operatorName) : file_(TestDatabase::Content::Empty)
 {
     StoreFunctions::setCurrentOperator([operatorName] { return operatorName; });
     server_.loadSchema(SchemaVersion::current);

@@ -25,7 +25,7 @@ Outcome outcomeOn(PgLink& server, const QString& sql, const QVariantList& params
 
 class BothEngines {
 public:
-    explicit BothEngines(const QString& operatorName = QStringLiteral("张三"), const QString& serverLocale = QStringLiteral("C"));
+    explicit BothEngines(const QString& operatorName = QStringLiteral("张三"));
 
     Outcome onFile(const QString& sql, const QVariantList& params = {}) { return outcomeOnFile(sql, params); }
     Outcome onServer(const QString& sql, const QVariantList& params = {}) { return outcomeOn(server_.link(), sql, params); }

@@ -2,15 +2,24 @@
 -- checks of the embedded file's schema.sql, so that both engines keep and refuse the same values.
 --   * Names are written without quotes: the server keeps them in lower case and the program's
 --     statements may spell them in any case, as SQLite allows.
---   * SQLite's TEXT COLLATE NOCASE is citext COLLATE "C": equal, ordered, grouped and matched by
---     LIKE with the letters A-Z folded and nothing else (the C collation's lower() folds ASCII only,
---     whatever the server's locale), then byte order. Other text is text COLLATE "C" (SQLite's
---     BINARY). Widths count characters in both engines.
+--   * SQLite's TEXT COLLATE NOCASE is citext COLLATE "C" in a database whose character classes are
+--     C: equal, ordered, grouped and matched by LIKE with the letters A-Z folded and nothing else,
+--     then in byte order. Other text is text COLLATE "C" (SQLite's BINARY). Widths count
+--     characters in both engines.
 --   * INTEGER is bigint (money in ten-thousandths, keys, yes/no 0/1): 64 bits in both engines.
 --   * Keys are given as SQLite gives them (see key_for below), so the same changes number the same
 --     rows on both engines and a copy between them keeps every key.
 -- Text never holds a NUL character: PostgreSQL refuses it before any check, where the embedded
 -- file needs a check of its own (upgrade step 002).
+
+-- citext folds letter case by the database's character classes (LC_CTYPE), not by the column's
+-- collation: only a database made with LC_CTYPE 'C' folds A-Z and nothing else, as NOCASE does.
+DO $$
+BEGIN
+  IF (SELECT datctype FROM pg_database WHERE datname = current_database()) NOT IN ('C', 'POSIX') THEN
+    RAISE EXCEPTION '账簿的服务器数据库须以 LC_CTYPE ''C'' 建立（createdb --template=template0 --encoding=UTF8 --locale=C），文字的比较才与本机数据文件相同';
+  END IF;
+END $$;
 
 CREATE EXTENSION IF NOT EXISTS citext;
 

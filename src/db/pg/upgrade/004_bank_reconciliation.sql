@@ -62,7 +62,7 @@ CREATE TRIGGER members BEFORE INSERT ON YinHangDuiZhang
 CREATE FUNCTION unpair() RETURNS trigger
   LANGUAGE plpgsql AS $$
 BEGIN
-  EXECUTE format('DELETE FROM YinHangDuiZhang WHERE ZuHao IN (SELECT ZuHao FROM YinHangDuiZhang WHERE %I = $1)', TG_ARGV[0])
+  EXECUTE format('DELETE FROM YinHangDuiZhang WHERE ZuHao IN (SELECT ZuHao FROM YinHangDuiZhang WHERE %I = $1)', lower(TG_ARGV[0]))
     USING OLD.autoID;
   RETURN NULL;
 END $$;
