@@ -10,7 +10,8 @@ export QT_QPA_PLATFORM=offscreen
 # install, start and remove the Debian package on this machine.
 package_test="${ZZ_PACKAGE_TEST:-OFF}"
 [ "${CI:-}" = true ] && package_test=ON
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DZZ_PACKAGE_TEST="$package_test" >/dev/null
+# The benchmarks are built too (not run), so a change that breaks one is seen at once.
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DZZ_BENCH=ON -DZZ_PACKAGE_TEST="$package_test" >/dev/null
 cmake --build build-test -j2
 ctest --test-dir build-test --output-on-failure -j2
 

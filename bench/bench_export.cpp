@@ -14,7 +14,7 @@
 #include <cstdio>
 
 namespace {
-constexpr int Rows = 100000;
+constexpr int RowCount = 100000;
 const char* Columns = "YeWuRQ, PingZhengNo, ZhanYao, Detail, JieFang, DaiFang, YuE, JingBR, Remark";
 }
 
@@ -32,7 +32,7 @@ int main(int argc, char** argv)
         "INSERT INTO XJRJZ (YeWuRQ, PingZhengNo, ZhanYao, Detail, JieFang, DaiFang, YuE, JingBR, Remark) "
         "SELECT printf('2024-%02d-%02d 09:30:00', i % 12 + 1, i % 28 + 1), '记-' || i, '收到货款，含\"税\", 第' || i || '笔', "
         "'明细 <&> ' || (i * 7919 % 100000), i * 37 % 10000000, CASE WHEN i % 3 = 0 THEN NULL ELSE -(i % 50000) END, i * 13, '张三', NULL FROM n"),
-        {Rows});
+        {RowCount});
 
     Dataset ds;
     DBGrid grid;
@@ -63,7 +63,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const double sqliteSeconds = double(t.nsecsElapsed()) / 1e9;
-    const double sqliteRate = Rows / sqliteSeconds;
+    const double sqliteRate = RowCount / sqliteSeconds;
     std::printf("%-6s %10.0f rows/s  (%.3f s, %lld bytes)\n", "sqlite3 -csv", sqliteRate, sqliteSeconds, QFileInfo(sqlCsv).size());
 
     const GridExport::Table table = GridExport::Table::of(grid);
@@ -76,8 +76,8 @@ int main(int argc, char** argv)
         t.restart();
         GridExport::saveToFile(table, f, path);
         const double s = double(t.nsecsElapsed()) / 1e9;
-        std::printf("%-12s %10.0f rows/s  (%.3f s, %lld bytes)  %.2f x sqlite3 -csv\n", name, Rows / s, s,
-                    QFileInfo(path).size(), (Rows / s) / sqliteRate);
+        std::printf("%-12s %10.0f rows/s  (%.3f s, %lld bytes)  %.2f x sqlite3 -csv\n", name, RowCount / s, s,
+                    QFileInfo(path).size(), (RowCount / s) / sqliteRate);
     }
     return 0;
 }

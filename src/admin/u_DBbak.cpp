@@ -2,7 +2,10 @@
 
 #include "AppError.h"
 #include "Application.h"
+#include "ClosedMonths.h"
 #include "Connection.h"
+#include "Database.h"
+#include "DatabaseFile.h"
 #include "FileDialogs.h"
 #include "Messages.h"
 #include "SafetyCopies.h"
@@ -10,6 +13,7 @@
 #include "Upgrades.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -34,7 +38,7 @@ QString BackupRestore::backupTarget(const QString& folder)
 
 void BackupRestore::backup(const QString& target, const Progress& progress)
 {
-    Connection::instance().backupTo(target, progress);
+    DatabaseFile(Connection::instance().databasePath()).backupTo(target, progress);
     OperationLog::record({OperationLog::Kind::backup, {}, {}, {}, {}, {{OperationLog::Value::file, target}}});
 }
 
@@ -43,7 +47,7 @@ void BackupRestore::checkRestorable(const QString& path)
     // A database of this program, of this version or an earlier one (upgraded once it is in place):
     // every table of the first release with the columns it read.
     try {
-        Connection::verifyFile(path, Database::firstReleaseTables());
+        DatabaseFile::verify(path, Database::firstReleaseTables());
         const int version = Database::fileVersion(path);
         if (version > SchemaVersion::current)
             throw AppError(QStringLiteral("数据库文件的版本为 %1，比本程序所用的版本 %2 新：%3")
@@ -58,9 +62,29 @@ void BackupRestore::checkRestorable(const QString& path)
 void BackupRestore::restore(const QString& source, const Progress& progress)
 {
     checkRestorable(source);
-    Connection::instance().replaceWith(source, [](const QString& copy) { checkRestorable(copy); }, progress);
-    // Into the restored database (brought up to date as it opened), so that the log it brings
-    // continues with the restore.
+    const QString live = Connection::instance().databasePath();
+    DatabaseFile(live).restoreFrom(source, [&live, &source](const QString& copy) {
+        checkRestorable(copy);
+        // An earlier version is brought up to date on the copy, so nothing reaches the live file
+        // unless the upgrade succeeded; the copy as it came is kept beside the live file.
+        const int version = Database::fileVersion(copy);
+        if (version < SchemaVersion::current) {
+            DatabaseFile(copy).backupTo(SchemaUpgrade::backupPathBeforeUpgrade(live, version));
+            SchemaUpgrade::upgradeFile(copy, Database::history());
+        }
+        // The closed months' refusal texts are the program's to write, made anew from the file's
+        // own closed months; then nothing may differ from the program's own tables, indexes, views
+        // and triggers: a foreign trigger or view would change what later saves write or what the
+        // windows read.
+        DatabaseFile(copy).change([](Session& file) { ClosedMonths::rewriteRefusals(file); });
+        const QString difference = DatabaseFile::schemaDifference(DatabaseFile::schemaObjects(copy), Database::deliveredSchema(),
+                                                                   {ClosedMonths::refusalsObject()});
+        if (!difference.isEmpty())
+            throw AppError(QStringLiteral("不能恢复：不是本系统的数据库文件，%1：%2").arg(difference, QDir::toNativeSeparators(source)));
+    }, progress);
+    // The books under the program's connection changed: windows read their rows again.
+    Connection::instance().close();
+    // Into the restored database, so that the log it brings continues with the restore.
     OperationLog::record({OperationLog::Kind::restore, {}, {}, {}, {}, {{OperationLog::Value::file, source}}});
 }
 

@@ -14,7 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSqlQuery>
+#include <QRegularExpression>
 
 TDM* DM = nullptr;
 

@@ -24,7 +24,7 @@ Result run()
     QByteArray previous;
     qlonglong expected = 1;
     const QByteArray separator("\x1f");
-    scanRows(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(fields.join(QStringLiteral(", ")), OperationLog::table, F::number),
+    Connection::instance().scan(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(fields.join(QStringLiteral(", ")), OperationLog::table, F::number),
              {}, [&](const RawRow& row) {
                  // Numbers run 1, 2, 3 ... without a gap: a missing number is a removed row.
                  const QByteArrayView chain = row.text(8);

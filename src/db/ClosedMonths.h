@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class Session;
+
 namespace ClosedMonths {
 // "2024年03月" for "2024-03".
 QString monthLabel(const QString& month);
@@ -20,4 +22,9 @@ bool isClosed(const QString& month);
 // triggers name the month; SQLite's RAISE takes only a fixed text, so the texts are rewritten
 // whenever the closed months change (run it inside that change's transaction).
 void rewriteRefusals();
+// The same on a file's own session (a file being restored, whose texts are made anew from its
+// closed months rather than taken as the file brings them).
+void rewriteRefusals(Session& session);
+// The name of the schema object that rewriteRefusals writes.
+QString refusalsObject();
 }

@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Connection.h"
+#include "DatabaseFile.h"
 #include "Dataset.h"
 #include "PasswordHash.h"
 #include "Rights.h"
@@ -9,6 +10,7 @@
 #include "Upgrades.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 static void initDbResources() { Q_INIT_RESOURCE(db); }
 
@@ -47,7 +49,18 @@ QStringList Database::rightsColumns()
 void Database::createEmpty(const QString& path)
 {
     StoreFunctions::define();
-    Connection::createFile(path, currentSchema());
+    DatabaseFile::create(path, currentSchema());
+}
+
+QList<SchemaObject> Database::deliveredSchema()
+{
+    // Made the way a delivered file is made, so whatever later versions add is in it too.
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        throw AppError(QStringLiteral("无法建立临时文件夹：%1").arg(dir.errorString()));
+    const QString path = dir.filePath(QStringLiteral("reference.DLL"));
+    createEmpty(path);
+    return DatabaseFile::schemaObjects(path);
 }
 
 void Database::createDelivered(const QString& path, const QDateTime& period)
@@ -66,5 +79,5 @@ void Database::createDelivered(const QString& path, const QDateTime& period)
     st << Connection::Statement{QStringLiteral("INSERT INTO tuser (username, password, %1) VALUES (?, ?, %2)")
                                     .arg(rights.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                                 values};
-    Connection::createFile(path, st);
+    DatabaseFile::create(path, st);
 }

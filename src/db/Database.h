@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+struct SchemaObject;
+
 namespace Database {
 // The delivered operator and password (also written in the README).
 inline const QString deliveredOperator = QStringLiteral("admin");
@@ -14,6 +16,9 @@ QString sqlResource(const QString& name);
 QStringList schemaStatements();
 // Makes a new file at the current version (schema.sql and every upgrade step), with no rows.
 void createEmpty(const QString& path);
+// The tables, indexes, views and triggers of a file made now by createEmpty (the current
+// version), against which a file to restore is compared.
+QList<SchemaObject> deliveredSchema();
 // Makes a new file at the current version with the accounting period `period` and the operator
 // `admin` holding every right.
 void createDelivered(const QString& path, const QDateTime& period = QDateTime::currentDateTime());

@@ -67,10 +67,11 @@ std::optional<BalanceSet> storedSetOf(const JournalDesign& d, const QVariant& ke
     const QString sql = QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5=?")
                             .arg(JournalField::operatorName, d.dateField,
                                  d.isBank() ? JournalField::account : QStringLiteral("NULL"), d.table, JournalField::key);
-    auto row = Connection::instance().run(sql, {key});
-    if (!row.next() || row.value(0).isNull() || row.value(1).isNull())
+    const Rows found = Connection::instance().rows(sql, {key});
+    if (found.rows.empty() || found.rows[0][0].isNull() || found.rows[0][1].isNull())
         return std::nullopt;
-    return BalanceSet{row.value(0).toString(), row.value(1).toString().left(10), Journals::accountOf(row.value(2))};
+    const auto& row = found.rows[0];
+    return BalanceSet{row[0].toString(), row[1].toString().left(10), Journals::accountOf(row[2])};
 }
 
 // The sets a change touches: the one the list shows first, then each other set an entry left

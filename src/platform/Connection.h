@@ -1,14 +1,17 @@
 #pragma once
-// The program's one database connection, opened on first use. It never creates a missing file.
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QMap>
+// The program's one connection to its books, opened on first use. It never creates a missing
+// file. The calls below are all the folders need, and all that knows the engine lives behind them.
+#include "Rows.h"
+#include "RowScan.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
-#include "Progress.h"
+class Session;
 
 class Connection {
 public:
@@ -21,61 +24,50 @@ public:
     // check and upgrade); what it raises closes the connection again and reaches the caller.
     void setOpenCheck(std::function<void(Connection&)> check) { openCheck_ = std::move(check); }
 
-    // Opens on first use. A missing, unreadable or foreign file raises AppError naming the path.
-    QSqlDatabase& database();
-    bool isOpen() const;
+    // Opens now unless open. A missing, unreadable or foreign file raises AppError naming the path;
+    // a file another program holds locked raises DatabaseBusy.
+    void open();
+    bool isOpen() const { return session_ != nullptr; }
     void close();
     // Counts the closings of the connection: rows read before the latest one may come from a
     // file since replaced (a restore) and are read again before they are shown.
     quint64 closings() const { return closings_; }
+    // The open session (opened on first use), for a transaction that keeps hold of it.
+    std::shared_ptr<Session> session();
 
-    // Prepares, binds every value (positional `?` or named `:name` in order) and executes.
-    // Raises AppError with the driver's text on failure.
-    QSqlQuery run(const QString& sql, const QVariantList& params = {});
+    // Each binds every value in order (positional `?` or named `:name`); AppError on failure.
+    // Every row of the result.
+    Rows rows(const QString& sql, const QVariantList& params = {});
+    // The first column of every row, as text.
+    QStringList column(const QString& sql, const QVariantList& params = {});
     // First column of the first row; an invalid QVariant when there is none.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // A statement without rows; returns the number of rows it changed.
+    int run(const QString& sql, const QVariantList& params = {});
+    // Hands every row to `each` as it is read, without holding them; `each` returns false to stop.
+    void scan(const QString& sql, const QVariantList& params, const std::function<bool(const RawRow&)>& each);
 
     // Width limit of a text column, read from its CHECK(length(col) <= n); 0 when there is none.
     int columnWidth(const QString& table, const QString& column);
-
-    // Writes a consistent copy of the live database to `target`: a page copy into a temporary file beside
-    // it, an integrity check of the copy, then an atomic rename. Raises AppError with the reason and
-    // leaves an earlier file at `target` as it was. Refuses the live file itself as target.
-    // `progress` hears the pages copied.
-    void backupTo(const QString& target, const Progress& progress = {});
-    // Replaces the live file by a copy of `source`: the copy is made beside the live file and handed
-    // to `check` (which raises AppError to refuse it) before anything else happens; then, with the
-    // connection closed, the replaced file is kept as "<live>.bak", the copy renamed into place and
-    // the connection reopened. On any failure the live file is the one it was before. `progress`
-    // hears the bytes copied.
-    void replaceWith(const QString& source, const std::function<void(const QString& copy)>& check = {},
-                     const Progress& progress = {});
-
     // Column names of a table of the live database, in table order; empty when there is no such table.
     QStringList columnNames(const QString& table);
-
-    // Checks that `path` is a sound SQLite database file holding every table named in `tables` with
-    // at least the columns listed for it (compared without regard to case). Reads it on a read-only
-    // connection of its own, so the live connection is untouched. Raises AppError naming the fault.
-    static void verifyFile(const QString& path, const QMap<QString, QStringList>& tables = {});
 
     struct Statement {
         QString sql;
         QVariantList params;
     };
-    // Makes a new database file at `path` and runs `statements` on it in one transaction, on a
-    // connection of its own. Refuses a path that already exists.
-    static void createFile(const QString& path, const QList<Statement>& statements);
 
 private:
     Connection() = default;
     QString path_;
-    QSqlDatabase db_;
+    std::shared_ptr<Session> session_;
     std::function<void(Connection&)> openCheck_;
     quint64 closings_ = 0;
 };
 
-// A database transaction on the program's connection: rolled back unless commit() is called.
+// A write transaction on the program's connection: rolled back unless commit() is called. It keeps
+// the session it began on, so it ends there even if the connection has since been closed; inside
+// another transaction it is a savepoint of that one.
 class Transaction {
 public:
     Transaction();
@@ -85,5 +77,6 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
 private:
+    std::shared_ptr<Session> session_;
     bool open_ = false;
 };

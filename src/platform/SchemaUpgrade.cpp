@@ -2,7 +2,8 @@
 
 #include "AppError.h"
 #include "Connection.h"
-#include "SqliteRows.h"
+#include "DatabaseFile.h"
+#include "SqlFunctions.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,6 +66,8 @@ struct OwnHandle {
             throw AppError(QStringLiteral("无法打开 %1：%2").arg(native(path), why));
         }
         sqlite3_busy_timeout(h, 5000);
+        // A step that changes rows of the books fires the store's triggers, which call these.
+        SqlFunctions::installOn(h);
     }
     ~OwnHandle() { sqlite3_close(h); }
     OwnHandle(const OwnHandle&) = delete;
@@ -82,11 +85,6 @@ int versionOfHandle(sqlite3* h, const SchemaHistory& history)
     return history.baseVersion;
 }
 } // namespace
-
-int SchemaUpgrade::versionOf(QSqlDatabase& db, const SchemaHistory& history)
-{
-    return versionOfHandle(sqliteHandle(db), history);
-}
 
 int SchemaUpgrade::fileVersion(const QString& path, const SchemaHistory& history)
 {
@@ -144,7 +142,10 @@ void applyStepsOn(sqlite3* h, const SchemaHistory& history)
             if (step.version <= from)
                 continue;
             try {
-                exec(h, step.script);
+                // Statement by statement as a new file is made, so an upgraded file's schema
+                // records each definition exactly as a delivered file does.
+                for (const QString& statement : SchemaUpgrade::statementsOf(step.script))
+                    exec(h, statement);
             } catch (const AppError& e) {
                 throw AppError(QStringLiteral("第 %1 步：%2").arg(QString::number(step.version), e.message()));
             }
@@ -161,8 +162,6 @@ void applyStepsOn(sqlite3* h, const SchemaHistory& history)
 
 } // namespace
 
-void SchemaUpgrade::applySteps(QSqlDatabase& db, const SchemaHistory& history) { applyStepsOn(sqliteHandle(db), history); }
-
 void SchemaUpgrade::upgradeFile(const QString& path, const SchemaHistory& history)
 {
     OwnHandle file(path, SQLITE_OPEN_READWRITE);
@@ -176,9 +175,9 @@ QString SchemaUpgrade::backupPathBeforeUpgrade(const QString& file, int version)
 
 void SchemaUpgrade::bringUpToDate(Connection& connection, const SchemaHistory& history)
 {
-    QSqlDatabase& db = connection.database();
+    // On connections of their own: the program's connection, open and idle, sees the result.
     const QString path = connection.databasePath();
-    const int have = versionOf(db, history);
+    const int have = fileVersion(path, history);
     const int latest = history.latest();
     if (have == latest)
         return;
@@ -188,10 +187,10 @@ void SchemaUpgrade::bringUpToDate(Connection& connection, const SchemaHistory& h
         throw AppError(QStringLiteral("数据库文件 %1 的版本为 %2，比本程序所用的版本 %3 新，请使用新版程序打开")
                            .arg(native(path), QString::number(have), QString::number(latest)));
     try {
-        connection.backupTo(backupPathBeforeUpgrade(path, have));
+        DatabaseFile(path).backupTo(backupPathBeforeUpgrade(path, have));
     } catch (const AppError& e) {
         throw AppError(QStringLiteral("数据库升级前（版本 %1 升级到 %2）%3")
                            .arg(QString::number(have), QString::number(latest), e.message()));
     }
-    applySteps(db, history);
+    upgradeFile(path, history);
 }

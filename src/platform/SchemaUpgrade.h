@@ -6,7 +6,6 @@
 #include <QStringList>
 
 class Connection;
-class QSqlDatabase;
 
 struct SchemaStep {
     int version = 0; // the file's version once the step has run
@@ -25,22 +24,18 @@ struct SchemaHistory {
 };
 
 namespace SchemaUpgrade {
-// The version of the database open on `db`: its user_version, the base version for an unmarked
-// file holding the base tables, 0 for a file of some other program.
-int versionOf(QSqlDatabase& db, const SchemaHistory& history);
-// The version of the file at `path`, read on a read-only connection of its own.
+// The version of the file at `path`, read on a read-only connection of its own: its user_version,
+// the base version for an unmarked file holding the base tables, 0 for a file of some other program.
 int fileVersion(const QString& path, const SchemaHistory& history);
 
 // The statements of a script, each whole (a CREATE TRIGGER with its body is one); lines holding
 // only a "--" comment are left out.
 QStringList statementsOf(const QString& script);
 
-// Runs the steps after version `from` on `db` in one IMMEDIATE transaction and marks the file with
-// the latest version. Reads the version again inside the transaction, so a file another program
-// upgraded meanwhile is left alone. On failure everything is rolled back and AppError says which
-// step failed and why.
-void applySteps(QSqlDatabase& db, const SchemaHistory& history);
-// The same on the file at `path`, on a connection of its own (no copy is kept).
+// Runs the steps after the file's version on the file at `path`, on a connection of its own (no
+// copy is kept), in one IMMEDIATE transaction, and marks the file with the latest version. Reads
+// the version again inside the transaction, so a file another program upgraded meanwhile is left
+// alone. On failure everything is rolled back and AppError says which step failed and why.
 void upgradeFile(const QString& path, const SchemaHistory& history);
 
 // What the program does when it opens its database (install with Connection::setOpenCheck):

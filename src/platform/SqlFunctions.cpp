@@ -2,9 +2,8 @@
 
 #include "AppError.h"
 #include "Connection.h"
+#include "SqliteSession.h"
 
-#include <QSqlDatabase>
-#include <QSqlDriver>
 #include <sqlite3.h>
 
 #include <exception>
@@ -15,14 +14,6 @@ QList<SqlFunction>& registry()
 {
     static QList<SqlFunction> functions;
     return functions;
-}
-
-sqlite3* handleOf(QSqlDatabase& db)
-{
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        throw AppError(QStringLiteral("数据库驱动不是 SQLite"));
-    return *static_cast<sqlite3* const*>(h.constData());
 }
 
 QVariant argument(sqlite3_value* v)
@@ -106,13 +97,15 @@ void SqlFunctions::define(const SqlFunction& function)
     });
     all << function;
     Connection& c = Connection::instance();
-    if (c.isOpen())
-        install(handleOf(c.database()), function);
+    if (!c.isOpen())
+        return;
+    // Another engine keeps its functions in the database itself.
+    if (auto* sqlite = dynamic_cast<SqliteSession*>(c.session().get()))
+        install(sqlite->handle(), function);
 }
 
-void SqlFunctions::installOn(QSqlDatabase& db)
+void SqlFunctions::installOn(sqlite3* db)
 {
-    sqlite3* h = handleOf(db);
     for (const SqlFunction& f : registry())
-        install(h, f);
+        install(db, f);
 }

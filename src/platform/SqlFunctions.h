@@ -6,7 +6,7 @@
 #include <QVariant>
 #include <functional>
 
-class QSqlDatabase;
+struct sqlite3;
 
 struct SqlFunction {
     QString name;
@@ -19,7 +19,8 @@ namespace SqlFunctions {
 // Defines (or redefines) a function for every connection opened from now on and for the
 // program's connection when it is open.
 void define(const SqlFunction& function);
-// Puts every defined function on `db`, a connection opened outside the program's own (a test's
-// second writer, a file being made). Raises AppError when the driver refuses.
-void installOn(QSqlDatabase& db);
+// Puts every defined function on `db`. Every SQLite connection the program opens gets them as it
+// opens; a connection opened apart from the program (a test's second writer) calls this itself.
+// Raises AppError when SQLite refuses.
+void installOn(sqlite3* db);
 }

@@ -1,23 +1,14 @@
 #include "SqliteSnapshot.h"
 
 #include "AppError.h"
+#include "SqliteSession.h"
 
 #include <QFile>
-#include <QSqlDriver>
-#include <QVariant>
 
 #include <algorithm>
 #include <sqlite3.h>
 
 namespace {
-sqlite3* handleOf(QSqlDatabase& db)
-{
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        throw AppError(QStringLiteral("不是 SQLite 数据库连接"));
-    return *static_cast<sqlite3* const*>(h.constData());
-}
-
 QString textOf(sqlite3* h) { return QString::fromUtf8(sqlite3_errmsg(h)); }
 
 // The target connection, closed on every path.
@@ -27,19 +18,19 @@ struct Target {
 };
 } // namespace
 
-void sqliteSnapshot(QSqlDatabase& db, const QString& target, const Progress& progress)
+void sqliteSnapshot(SqliteSession& session, const QString& target, const Progress& progress)
 {
-    sqlite3* source = handleOf(db);
+    sqlite3* source = session.handle();
     Target out;
     if (sqlite3_open_v2(QFile::encodeName(target).constData(), &out.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         throw AppError(out.h ? textOf(out.h) : QStringLiteral("out of memory"));
 
     // One read transaction for the whole copy: no other connection can commit meanwhile.
-    if (sqlite3_exec(source, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        const QString why = textOf(source);
+    const int began = sqlite3_exec(source, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    if (began != SQLITE_OK) {
         if (!sqlite3_get_autocommit(source))
             sqlite3_exec(source, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw AppError(why);
+        session.fail(began);
     }
     struct EndRead {
         sqlite3* h;
@@ -65,6 +56,6 @@ void sqliteSnapshot(QSqlDatabase& db, const QString& target, const Progress& pro
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_OK)
-            throw AppError(QString::fromUtf8(sqlite3_errstr(rc)));
+            session.fail(rc);
     }
 }

@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace {
@@ -144,11 +143,7 @@ void JournalSearchForm::FormCreate()
 {
     summariesReadAt_ = Connection::instance().closings();
     ComboBox1->clear();
-    QSqlQuery q = Connection::instance().run(QStringLiteral("Select %1 From %2 ").arg(SummaryField::text, Table::summaries));
-    QStringList items;
-    while (q.next())
-        items << q.value(0).toString();
-    ComboBox1->addItems(items);
+    ComboBox1->addItems(Connection::instance().column(QStringLiteral("Select %1 From %2 ").arg(SummaryField::text, Table::summaries)));
     ComboBox1->setCurrentIndex(-1);
 }
 

@@ -19,7 +19,6 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 
 TfrmLogin* frmLogin = nullptr;
 
@@ -56,11 +55,8 @@ QFrame#Panel1 {
 
 QStringList loginUserNames()
 {
-    QSqlQuery q = Connection::instance().run(QStringLiteral("Select %1 From %2 ORDER BY %3").arg(OperatorField::name, Table::operators, OperatorField::key));
-    QStringList names;
-    while (q.next())
-        names << q.value(0).toString();
-    return names;
+    return Connection::instance().column(
+        QStringLiteral("Select %1 From %2 ORDER BY %3").arg(OperatorField::name, Table::operators, OperatorField::key));
 }
 
 QString checkLogin(const QString& typedName, const QString& typedPassword)
@@ -69,12 +65,14 @@ QString checkLogin(const QString& typedName, const QString& typedPassword)
     const QString password = trimBlanksAndControls(typedPassword);
     // The name column compares without regard to case; the password only through its hash.
     QString user;
-    {
-        QSqlQuery q = Connection::instance().run(
-            QStringLiteral("Select %1,%2 From %3 where %1=? ORDER BY %4").arg(OperatorField::name, OperatorField::password, Table::operators, OperatorField::key), {name});
-        while (user.isEmpty() && q.next()) {
-            if (PasswordHash::verify(q.value(1).toString(), password))
-                user = q.value(0).toString();
+    for (const auto& row : Connection::instance()
+                               .rows(QStringLiteral("Select %1,%2 From %3 where %1=? ORDER BY %4")
+                                         .arg(OperatorField::name, OperatorField::password, Table::operators, OperatorField::key),
+                                     {name})
+                               .rows) {
+        if (PasswordHash::verify(row[1].toString(), password)) {
+            user = row[0].toString();
+            break;
         }
     }
     // Who logged in, or which name was tried; never the password.

@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "Connection.h"
+#include "DatabaseFile.h"
 #include "DBCheckBox.h"
 #include "DBEdit.h"
 #include "Database.h"
@@ -358,14 +359,15 @@ private Q_SLOTS:
     void listIsReadAgainAfterARestore()
     {
         const QString copy = db->folder() + QStringLiteral("/copy.DLL");
-        Connection::instance().backupTo(copy);
+        DatabaseFile(Connection::instance().databasePath()).backupTo(copy);
         TestDatabase::addOperator(QStringLiteral("bob"), QStringLiteral("pw"), {});
         TestDatabase::addOperator(QStringLiteral("carol"), QStringLiteral("pw"), {});
         TfrmUser& f = open();
         f.show();
         QCOMPARE(f.ADOQuery1.rowCount(), 3);
         f.hide();
-        Connection::instance().replaceWith(copy);
+        DatabaseFile(Connection::instance().databasePath()).restoreFrom(copy);
+        Connection::instance().close(); // as a restore does, so that windows read again
         TestDatabase::addOperator(QStringLiteral("dave"), QStringLiteral("pw"), {});
         f.show();
         QCOMPARE(f.ADOQuery1.rowCount(), 2);

@@ -7,13 +7,12 @@
 #include "Connection.h"
 #include "FakeFileDialogs.h"
 #include "FakeMessages.h"
+#include "OtherProgram.h"
 #include "TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -22,17 +21,8 @@ namespace {
 // An independent reader of a copy.
 int cashRowsIn(const QString& path)
 {
-    int n = -1;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"reader"_s);
-        db.setDatabaseName(path);
-        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
-        QSqlQuery q(db);
-        if (db.open() && q.exec(u"SELECT count(*) FROM XJRJZ"_s) && q.next())
-            n = q.value(0).toInt();
-    }
-    QSqlDatabase::removeDatabase(u"reader"_s);
-    return n;
+    const QVariant n = readScalar(path, u"SELECT count(*) FROM XJRJZ"_s);
+    return n.isValid() ? n.toInt() : -1;
 }
 } // namespace
 

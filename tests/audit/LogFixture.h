@@ -5,8 +5,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
@@ -21,14 +19,14 @@ struct Row {
 // The log rows numbered above `after`, oldest first.
 inline QList<Row> rowsAfter(qlonglong after = 0)
 {
-    QSqlQuery q = Connection::instance().run(
+    const Rows found = Connection::instance().rows(
         QStringLiteral("SELECT XuHao, ShiJian, CaoZuoYuan, LeiBie, BiaoMing, JiLuHao, XiuGaiQian, XiuGaiHou, JiaoYanZhi "
                        "FROM CaoZuoRiZhi WHERE XuHao > ? ORDER BY XuHao"),
         {after});
     QList<Row> out;
-    while (q.next())
-        out << Row{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                   q.value(4).toString(), q.value(5).toString(), q.value(6), q.value(7), q.value(8)};
+    for (const auto& r : found.rows)
+        out << Row{r[0].toLongLong(), r[1].toString(), r[2].toString(), r[3].toString(), r[4].toString(), r[5].toString(),
+                   r[6], r[7], r[8]};
     return out;
 }
 
@@ -42,14 +40,13 @@ inline QJsonObject json(const QVariant& text) { return QJsonDocument::fromJson(t
 // A stored row as the log writes a whole row: integers as numbers, texts as strings, nulls as null.
 inline QJsonObject storedRow(const QString& table, const QString& key, const QVariant& value)
 {
-    QSqlQuery q = Connection::instance().run(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, key), {value});
+    const Rows found = Connection::instance().rows(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, key), {value});
     QJsonObject o;
-    if (!q.next())
+    if (found.rows.empty())
         return o;
-    const QSqlRecord r = q.record();
-    for (int i = 0; i < r.count(); ++i) {
-        const QVariant v = q.value(i);
-        o.insert(r.fieldName(i), v.isNull() ? QJsonValue() : v.typeId() == QMetaType::QString ? QJsonValue(v.toString())
+    for (int i = 0; i < found.fields.size(); ++i) {
+        const QVariant v = found.rows[0][i];
+        o.insert(found.fields[i], v.isNull() ? QJsonValue() : v.typeId() == QMetaType::QString ? QJsonValue(v.toString())
                                                                                              : QJsonValue(v.toLongLong()));
     }
     return o;

@@ -8,7 +8,7 @@
 #include "LogFixture.h"
 #include "OperationLog.h"
 #include "PasswordHash.h"
-#include "RawConnection.h"
+#include "OtherProgram.h"
 #include "StoreFunctions.h"
 #include "TestDatabase.h"
 
@@ -18,8 +18,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QSqlDatabase>
-#include <QSqlError>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -253,19 +251,13 @@ private Q_SLOTS:
     void aConnectionWithoutTheFunctionsCannotChangeTheBooks()
     {
         TestDatabase db(TestDatabase::Content::Empty);
-        const QString name = u"bare"_s;
         {
-            QSqlDatabase bare = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
-            bare.setDatabaseName(db.path());
-            QVERIFY(bare.open());
-            QSqlQuery q(bare);
-            QVERIFY(!q.exec(u"INSERT INTO bankInfo (bankName) VALUES ('工行')"_s));
-            QVERIFY2(q.lastError().text().contains(u"CurrentOperator"_s), qPrintable(q.lastError().text()));
-            registerStoreFunctions(bare);
-            QVERIFY2(q.exec(u"INSERT INTO bankInfo (bankName) VALUES ('工行')"_s), qPrintable(q.lastError().text()));
-            bare.close();
+            OtherProgram bare(db.path());
+            QVERIFY(!bare.exec(u"INSERT INTO bankInfo (bankName) VALUES ('工行')"_s));
+            QVERIFY2(bare.error().contains(u"CurrentOperator"_s), qPrintable(bare.error()));
+            bare.defineStoreFunctions();
+            QVERIFY2(bare.exec(u"INSERT INTO bankInfo (bankName) VALUES ('工行')"_s), qPrintable(bare.error()));
         }
-        QSqlDatabase::removeDatabase(name);
         QCOMPARE(db.scalar(u"SELECT count(*) FROM bankInfo"_s).toInt(), 1);
         QCOMPARE(LogFixture::lastNumber(), 1);
         QVERIFY(LogCheck::run().intact());

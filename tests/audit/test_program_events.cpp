@@ -1,6 +1,7 @@
 // What the program logs itself: logins (never a password), backups, restores (into the restored
 // file, whose log goes on), data initialisations (one row per journal) and exports.
 #include "DBGrid.h"
+#include "DatabaseFile.h"
 #include "Dataset.h"
 #include "FakeFileDialogs.h"
 #include "FakeMessages.h"
@@ -100,7 +101,7 @@ private Q_SLOTS:
     {
         addBank(3);
         const QString copy = out.filePath(u"copy.DLL"_s);
-        Connection::instance().backupTo(copy);
+        DatabaseFile(Connection::instance().databasePath()).backupTo(copy);
         const qlonglong inCopy = LogFixture::lastNumber();
         addCash(2); // in the live file only
         DM->CurrentUser = u"会计乙"_s;

@@ -2,6 +2,7 @@
 // delete guard and the pick.
 #include "CatalogTestKit.h"
 #include "Connection.h"
+#include "DatabaseFile.h"
 #include "DBEdit.h"
 #include "DBGrid.h"
 #include "DBNavigator.h"
@@ -93,11 +94,12 @@ private Q_SLOTS:
     void listIsReadAgainAfterARestore()
     {
         const QString copy = db->folder() + QStringLiteral("/copy.DLL");
-        Connection::instance().backupTo(copy);
+        DatabaseFile(Connection::instance().databasePath()).backupTo(copy);
         open();
         QCOMPARE(form->ADODataSet1.rowCount(), 4);
         form->hide();
-        Connection::instance().replaceWith(copy);
+        DatabaseFile(Connection::instance().databasePath()).restoreFrom(copy);
+        Connection::instance().close(); // as a restore does, so that windows read again
         TestDatabase::exec(QStringLiteral("DELETE FROM ZhanYao WHERE KuMuCode <> '102'"));
         form->show();
         QCOMPARE(form->ADODataSet1.rowCount(), 1);

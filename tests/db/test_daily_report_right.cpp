@@ -1,6 +1,7 @@
 // The daily fund report's right F18: a first-release file gains it at its first opening, granted
 // to the operators who keep a journal (F5 or F0); the delivered operator holds it.
 #include "Connection.h"
+#include "DatabaseFile.h"
 #include "Database.h"
 #include "Dataset.h"
 #include "SchemaVersion.h"
@@ -27,7 +28,7 @@ private Q_SLOTS:
            << Connection::Statement{add, {QStringLiteral("both"), 1, 1, 1}}
            << Connection::Statement{add, {QStringLiteral("period only"), 0, 0, 1}}
            << Connection::Statement{add, {QStringLiteral("nothing"), QVariant(), QVariant(), QVariant()}};
-        Connection::createFile(path, v1);
+        DatabaseFile::create(path, v1);
         QCOMPARE(Database::fileVersion(path), SchemaVersion::firstRelease);
 
         Connection& c = Connection::instance();

@@ -5,12 +5,10 @@
 #include "BothEngines.h"
 #include "Database.h"
 #include "OperationLog.h"
-#include "RawConnection.h"
+#include "OtherProgram.h"
 #include "SchemaVersion.h"
 #include "StoreFunctions.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -143,26 +141,12 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(u"copy.DLL"_s);
         Database::createEmpty(path);
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"log_copy"_s);
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        registerStoreFunctions(db);
-        for (const QVariantList& row : copiedRows(serverLog)) {
-            QSqlQuery q(db);
-            QVERIFY(q.prepare(copyRow));
-            for (const QVariant& v : row)
-                q.addBindValue(v);
-            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
-        }
-        QStringList copied;
-        QSqlQuery q(u"SELECT JiaoYanZhi FROM CaoZuoRiZhi ORDER BY XuHao"_s, db);
-        while (q.next())
-            copied << q.value(0).toString();
-        QCOMPARE(copied, storedChain(serverLog));
-        q = QSqlQuery();
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(u"log_copy"_s);
+        OtherProgram other(path);
+        other.defineStoreFunctions();
+        for (const QVariantList& row : copiedRows(serverLog))
+            QVERIFY2(other.exec(copyRow, row), qPrintable(other.error()));
+        QCOMPARE(other.scalar(u"SELECT group_concat(JiaoYanZhi, ' ') FROM (SELECT JiaoYanZhi FROM CaoZuoRiZhi ORDER BY XuHao)"_s).toString(),
+                 storedChain(serverLog).join(u' '));
     }
 
     void logRowsAreKept_data()

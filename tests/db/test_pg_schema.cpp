@@ -4,13 +4,13 @@
 #include "BothEngines.h"
 #include "Connection.h"
 #include "Database.h"
+#include "DatabaseFile.h"
 #include "SchemaUpgrade.h"
 #include "SchemaVersion.h"
+#include "SqliteSession.h"
 #include "Upgrades.h"
 
 #include <QFile>
-#include <QSqlDriver>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sqlite3.h>
@@ -38,10 +38,10 @@ void makeFileAt(const QString& path, int version)
         if (step.version <= version)
             for (const QString& s : SchemaUpgrade::statementsOf(step.script))
                 st << Connection::Statement{s, {}};
-    Connection::createFile(path, st);
+    DatabaseFile::create(path, st);
 }
 
-sqlite3* fileHandle() { return *static_cast<sqlite3* const*>(conn().database().driver()->handle().constData()); }
+sqlite3* fileHandle() { return dynamic_cast<SqliteSession&>(*conn().session()).handle(); }
 
 // Tables the engines keep for themselves: SQLite's own, and the server's version table and its
 // copy of SQLite's key counters (compared by content where it matters).

@@ -183,7 +183,7 @@ private Q_SLOTS:
         conn().setDatabasePath(live);
         Database::upgradeOnOpen(conn());
         try {
-            conn().database();
+            conn().open();
             QFAIL("opened");
         } catch (const AppError& e) {
             for (const QString& s : said)
@@ -202,7 +202,7 @@ private Q_SLOTS:
         conn().setDatabasePath(live);
         Database::upgradeOnOpen(conn());
         try {
-            conn().database();
+            conn().open();
             QFAIL("opened");
         } catch (const AppError& e) {
             QVERIFY2(e.message().contains(u"数据库升级失败"_s) && e.message().contains(u"YHRJZ_new"_s), qPrintable(e.message()));

@@ -59,14 +59,14 @@ QStringList brokenBalances(JournalKind kind)
 {
     const JournalDesign& d = designOf(kind);
     const QString account = d.isBank() ? QStringLiteral(", KaiHuBank") : QString();
-    QSqlQuery q = Connection::instance().run(
+    const Rows broken = Connection::instance().rows(
         QStringLiteral("SELECT autoID, YuE, running FROM (SELECT autoID, YuE, sum(coalesce(JieFang, 0) - coalesce(DaiFang, 0)) "
                        "OVER (PARTITION BY Fillter, substr(%2, 1, 7)%3 ORDER BY %2, autoID "
                        "ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS running FROM %1) WHERE YuE IS NOT running")
             .arg(d.table, d.dateField, account));
     QStringList out;
-    while (q.next())
-        out << QStringLiteral("%1=%2/%3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+    for (const auto& row : broken.rows)
+        out << QStringLiteral("%1=%2/%3").arg(row[0].toString(), row[1].toString(), row[2].toString());
     return out;
 }
 

@@ -5,8 +5,6 @@
 #include "SchemaVersion.h"
 #include "StoreFunctions.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
 
 char* toString(const Outcome& outcome)
@@ -23,11 +21,10 @@ Outcome outcomeOnFile(const QString& sql, const QVariantList& params)
 {
     Outcome out;
     try {
-        QSqlQuery q = Connection::instance().run(sql, params);
-        while (q.next()) {
+        for (const QVector<QVariant>& values : Connection::instance().rows(sql, params).rows) {
             QStringList row;
-            for (int i = 0; i < q.record().count(); ++i)
-                row << (q.isNull(i) ? Outcome::null : q.value(i).toString());
+            for (const QVariant& v : values)
+                row << (v.isNull() ? Outcome::null : v.toString());
             out.rows << row;
         }
     } catch (const AppError& e) {
