@@ -134,8 +134,8 @@ private Q_SLOTS:
             PgTestDatabase copy;
             copy.loadSchema(SchemaVersion::current);
             for (const QVariantList& row : copiedRows(fileLog))
-                QCOMPARE(outcomeOn(copy.link(), copyRow, row).error, QString());
-            QCOMPARE(storedChain(outcomeOn(copy.link(), wholeLog)), storedChain(fileLog));
+                QCOMPARE(outcomeOn(copy.session(), copyRow, row).error, QString());
+            QCOMPARE(storedChain(outcomeOn(copy.session(), wholeLog)), storedChain(fileLog));
         }
         // ...and the server's log copied to a new file gets the server's.
         QTemporaryDir dir;
@@ -180,8 +180,8 @@ private Q_SLOTS:
         server.loadSchema(SchemaVersion::current);
         for (const QString& table : {u"XJRJZ"_s, u"YHRJZ"_s, u"ZhanYao"_s, u"bankInfo"_s, u"tuser"_s, u"FinscalYearMonth"_s,
                                      u"YinHangDuiZhangDan"_s, u"YinHangDuiZhang"_s})
-            QCOMPARE(server.link().exec(u"TRUNCATE %1"_s.arg(table)).error, u"账簿的表只能逐行删除"_s);
-        QCOMPARE(server.link().exec(u"TRUNCATE CaoZuoRiZhi"_s).error, u"操作日志不能删除"_s);
+            QCOMPARE(outcomeOn(server.session(), u"TRUNCATE %1"_s.arg(table)).error, u"账簿的表只能逐行删除"_s);
+        QCOMPARE(outcomeOn(server.session(), u"TRUNCATE CaoZuoRiZhi"_s).error, u"操作日志不能删除"_s);
     }
 
     // CurrentOperator() answers only once the program has named the operator on the connection.
@@ -189,13 +189,13 @@ private Q_SLOTS:
     {
         PgTestDatabase server;
         server.loadSchema(SchemaVersion::current);
-        PgLink other(server.conninfo());
+        PgSession other(server.conninfo());
         const QString add = u"INSERT INTO ZhanYao (ZhanYao) VALUES ('收款')"_s;
-        QCOMPARE(other.exec(add).error, u"此连接未经程序登录，不能修改账簿"_s);
-        QCOMPARE(other.exec(u"SELECT count(*) FROM ZhanYao"_s).rows, QList<QVariantList>{{u"0"_s}});
-        QCOMPARE(other.exec(u"SELECT set_config('zz.operator', '', false)"_s).error, QString());
-        QCOMPARE(other.exec(add).error, QString());
-        QCOMPARE(other.exec(u"SELECT CaoZuoYuan FROM CaoZuoRiZhi"_s).rows, QList<QVariantList>{{QString()}});
+        QCOMPARE(outcomeOn(other, add).error, u"此连接未经程序登录，不能修改账簿"_s);
+        QCOMPARE(other.scalar(u"SELECT count(*) FROM ZhanYao"_s, {}), QVariant(0LL));
+        other.setSetting(u"zz.operator"_s, QString());
+        QCOMPARE(outcomeOn(other, add).error, QString());
+        QCOMPARE(other.scalar(u"SELECT CaoZuoYuan FROM CaoZuoRiZhi"_s, {}), QVariant(QString()));
     }
 };
 

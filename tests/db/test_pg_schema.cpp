@@ -7,6 +7,7 @@
 #include "DatabaseFile.h"
 #include "SchemaUpgrade.h"
 #include "SchemaVersion.h"
+#include "PgSession.h"
 #include "SqliteSession.h"
 #include "Upgrades.h"
 
@@ -71,7 +72,7 @@ QStringList fileColumns()
     return out;
 }
 
-QStringList serverColumns(PgLink& server)
+QStringList serverColumns(Session& server)
 {
     const Outcome cols = outcomeOn(server, uR"(
         SELECT c.table_name, c.column_name,
@@ -89,7 +90,7 @@ QStringList serverColumns(PgLink& server)
         ORDER BY c.table_name, c.ordinal_position)"_s.arg(serverOwnTables));
     QStringList out;
     for (const QStringList& c : cols.rows)
-        out << u"%1.%2:%3%4"_s.arg(c[0], c[1], c[2], c[3] == u"t"_s ? u":key"_s : c[4] == u"t"_s ? u":not null"_s : QString());
+        out << u"%1.%2:%3%4"_s.arg(c[0], c[1], c[2], c[3] == u"1"_s ? u":key"_s : c[4] == u"1"_s ? u":not null"_s : QString());
     return out;
 }
 
@@ -109,7 +110,7 @@ QStringList fileIndexes()
     return out;
 }
 
-QStringList serverIndexes(PgLink& server)
+QStringList serverIndexes(Session& server)
 {
     const Outcome indexes = outcomeOn(server, uR"(
         SELECT i.relname, t.relname, x.indisunique, x.indpred IS NOT NULL,
@@ -121,8 +122,8 @@ QStringList serverIndexes(PgLink& server)
         ORDER BY i.relname)"_s.arg(serverOwnTables));
     QStringList out;
     for (const QStringList& i : indexes.rows)
-        out << u"%1 on %2(%3)%4%5"_s.arg(i[0], i[1], i[4], i[2] == u"t"_s ? u" unique"_s : QString(),
-                                         i[3] == u"t"_s ? u" partial"_s : QString());
+        out << u"%1 on %2(%3)%4%5"_s.arg(i[0], i[1], i[4], i[2] == u"1"_s ? u" unique"_s : QString(),
+                                         i[3] == u"1"_s ? u" partial"_s : QString());
     return out;
 }
 
@@ -159,9 +160,9 @@ private Q_SLOTS:
 
         const QStringList columns = fileColumns();
         QVERIFY(columns.size() > 40);
-        QCOMPARE(serverColumns(server.link()), columns);
-        QCOMPARE(serverIndexes(server.link()), fileIndexes());
-        QCOMPARE(outcomeOn(server.link(), u"SELECT user_version FROM user_version"_s).rows,
+        QCOMPARE(serverColumns(server.session()), columns);
+        QCOMPARE(serverIndexes(server.session()), fileIndexes());
+        QCOMPARE(outcomeOn(server.session(), u"SELECT user_version FROM user_version"_s).rows,
                  QList<QStringList>{{QString::number(version)}});
     }
 
@@ -186,12 +187,12 @@ private Q_SLOTS:
                 QVariantList values;
                 for (const QString& v : r)
                     values << (v == Outcome::null ? QVariant() : QVariant(v));
-                const Outcome copied = outcomeOn(server.link(), u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(it.key(), it.value().join(u','), marks.join(u',')), values);
+                const Outcome copied = outcomeOn(server.session(), u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(it.key(), it.value().join(u','), marks.join(u',')), values);
                 QVERIFY2(copied.error.isEmpty(), qPrintable(copied.error));
             }
         }
         for (const QStringList& counter : outcomeOnFile(u"SELECT name, seq FROM sqlite_sequence"_s).rows)
-            QCOMPARE(outcomeOn(server.link(), u"INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?) "
+            QCOMPARE(outcomeOn(server.session(), u"INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?) "
                                               "ON CONFLICT (name) DO UPDATE SET seq = excluded.seq"_s,
                                {counter[0], counter[1]})
                          .error,
@@ -204,7 +205,7 @@ private Q_SLOTS:
         for (const QString& dump : dumps) {
             const Outcome file = outcomeOnFile(dump);
             QVERIFY2(file.rows.size() > 0, qPrintable(dump));
-            QCOMPARE(outcomeOn(server.link(), dump), file);
+            QCOMPARE(outcomeOn(server.session(), dump), file);
         }
     }
 };

@@ -168,7 +168,7 @@ private Q_SLOTS:
     void serverBooksNeedCCharacterClasses()
     {
         PgTestDatabase server(u"C.UTF-8"_s);
-        QVERIFY(server.link().exec(u"SELECT 'É'::text ILIKE 'é'"_s).rows.value(0).value(0) == u"t"_s);
+        QCOMPARE(server.session().scalar(u"SELECT 'É'::text ILIKE 'é'"_s, {}), QVariant(1LL));
         try {
             server.loadSchema(SchemaVersion::current);
             QFAIL("schema loaded into a C.UTF-8 database");

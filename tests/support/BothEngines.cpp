@@ -17,11 +17,12 @@ char* toString(const Outcome& outcome)
     return QTest::toString(text);
 }
 
-Outcome outcomeOnFile(const QString& sql, const QVariantList& params)
+namespace {
+Outcome outcomeOf(const std::function<Rows()>& read)
 {
     Outcome out;
     try {
-        for (const QVector<QVariant>& values : Connection::instance().rows(sql, params).rows) {
+        for (const QVector<QVariant>& values : read().rows) {
             QStringList row;
             for (const QVariant& v : values)
                 row << (v.isNull() ? Outcome::null : v.toString());
@@ -32,18 +33,16 @@ Outcome outcomeOnFile(const QString& sql, const QVariantList& params)
     }
     return out;
 }
+} // namespace
 
-Outcome outcomeOn(PgLink& server, const QString& sql, const QVariantList& params)
+Outcome outcomeOnFile(const QString& sql, const QVariantList& params)
 {
-    const PgLink::Result r = server.exec(sql, params);
-    Outcome out{r.error, {}};
-    for (const QVariantList& values : r.rows) {
-        QStringList row;
-        for (const QVariant& v : values)
-            row << (v.isNull() ? Outcome::null : v.toString());
-        out.rows << row;
-    }
-    return out;
+    return outcomeOf([&] { return Connection::instance().rows(sql, params); });
+}
+
+Outcome outcomeOn(Session& session, const QString& sql, const QVariantList& params)
+{
+    return outcomeOf([&] { return session.rows(sql, params); });
 }
 
 BothEngines::BothEngines(const QString& operatorName) : file_(TestDatabase::Content::Empty)

@@ -19,16 +19,16 @@ struct Outcome {
 };
 char* toString(const Outcome& outcome);
 
-// Statements with `?` marks for `params`, on the program's connection or on a server.
+// Statements with `?` marks for `params`, on the program's connection or on a session of its own.
 Outcome outcomeOnFile(const QString& sql, const QVariantList& params = {});
-Outcome outcomeOn(PgLink& server, const QString& sql, const QVariantList& params = {});
+Outcome outcomeOn(Session& session, const QString& sql, const QVariantList& params = {});
 
 class BothEngines {
 public:
     explicit BothEngines(const QString& operatorName = QStringLiteral("张三"));
 
     Outcome onFile(const QString& sql, const QVariantList& params = {}) { return outcomeOnFile(sql, params); }
-    Outcome onServer(const QString& sql, const QVariantList& params = {}) { return outcomeOn(server_.link(), sql, params); }
+    Outcome onServer(const QString& sql, const QVariantList& params = {}) { return outcomeOn(server_.session(), sql, params); }
     // {file, server}
     std::pair<Outcome, Outcome> run(const QString& sql, const QVariantList& params = {});
 

@@ -26,17 +26,10 @@ QString conninfoFor(const QString& database)
 }
 
 // The role's own database, from which the test databases are made and dropped.
-PgLink& maintenance()
+PgSession& maintenance()
 {
-    static PgLink link(conninfoFor(booksRole));
-    return link;
-}
-
-void mustRun(PgLink& link, const QString& sql, const QVariantList& params = {})
-{
-    const PgLink::Result r = link.exec(sql, params);
-    if (!r.error.isEmpty())
-        throw AppError(r.error + QStringLiteral(": ") + sql);
+    static PgSession session(conninfoFor(booksRole));
+    return session;
 }
 } // namespace
 
@@ -44,40 +37,40 @@ PgTestDatabase::PgTestDatabase(const QString& locale)
 {
     static int made = 0;
     name_ = QStringLiteral("zz_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
-    mustRun(maintenance(), QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE '%2' LC_CTYPE '%2'")
-                               .arg(name_, locale));
-    link_ = std::make_unique<PgLink>(conninfo());
+    maintenance().run(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE '%2' LC_CTYPE '%2'")
+                          .arg(name_, locale),
+                      {});
+    session_ = std::make_unique<PgSession>(conninfo());
 }
 
 PgTestDatabase::~PgTestDatabase()
 {
-    link_.reset();
-    maintenance().exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name_));
+    session_.reset();
+    try {
+        maintenance().run(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name_), {});
+    } catch (const AppError&) {
+        // Left for the cluster's removal at the end of the run.
+    }
 }
 
 QString PgTestDatabase::conninfo() const { return conninfoFor(name_); }
 
 void PgTestDatabase::loadSchema(int version)
 {
-    link_->runScript(Database::serverSchema());
+    session_->runScript(Database::serverSchema());
     takeSteps(version);
 }
 
 void PgTestDatabase::takeSteps(int version)
 {
-    const PgLink::Result now = link_->exec(QStringLiteral("SELECT user_version FROM user_version"));
-    if (!now.error.isEmpty())
-        throw AppError(now.error);
+    const int now = session_->scalar(QStringLiteral("SELECT user_version FROM user_version"), {}).toInt();
     for (const SchemaStep& step : Database::serverHistory().steps) {
-        if (step.version <= now.rows.at(0).at(0).toInt() || step.version > version)
+        if (step.version <= now || step.version > version)
             continue;
         // One request is one transaction: the step and its version stand or fall together.
-        link_->runScript(QStringLiteral("%1;\nUPDATE user_version SET user_version = %2;")
-                             .arg(step.script, QString::number(step.version)));
+        session_->runScript(QStringLiteral("%1;\nUPDATE user_version SET user_version = %2;")
+                                .arg(step.script, QString::number(step.version)));
     }
 }
 
-void PgTestDatabase::setOperator(const QString& name)
-{
-    mustRun(*link_, QStringLiteral("SELECT set_config('zz.operator', ?, false)"), {name});
-}
+void PgTestDatabase::setOperator(const QString& name) { session_->setSetting(QStringLiteral("zz.operator"), name); }

@@ -44,7 +44,8 @@ CREATE FUNCTION is_moment_text(t text) RETURNS boolean
   RETURN t ~ '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$';
 
 -- One writer at a time for what must be numbered in commit order (keys, the operation log's
--- chain), held to the end of the transaction; the program takes it when it begins to write.
+-- chain), held to the end of the transaction. The program takes the same key (PgSession::writerLock)
+-- when it begins to write.
 CREATE FUNCTION take_writer_lock() RETURNS void
   LANGUAGE sql
   RETURN pg_advisory_xact_lock(20240301);
