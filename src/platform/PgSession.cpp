@@ -264,19 +264,26 @@ void PgSession::scan(const QString& sql, const QVariantList& params, const std::
     if (!PQsendQueryParams(conn_, b.text(), b.count(), b.types(), b.values(), b.lengths(), b.formats(), 0)
         || !PQsetSingleRowMode(conn_))
         fail(nullptr);
-    // One row at a time; after a stop the rest is read and dropped, so the session is ready again.
+    // One row at a time; after a stop (or what `each` raises) the rest is read and dropped, so the
+    // session is ready for the next statement.
     PgRawRow row;
     bool wanted = true;
     Result failed = own(nullptr);
-    while (PGresult* next = PQgetResult(conn_)) {
-        Result r = own(next);
-        const ExecStatusType status = PQresultStatus(next);
-        if (status == PGRES_SINGLE_TUPLE && wanted) {
-            row.setResult(next);
-            wanted = each(row);
-        } else if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && !failed) {
-            failed = std::move(r);
+    try {
+        while (PGresult* next = PQgetResult(conn_)) {
+            Result r = own(next);
+            const ExecStatusType status = PQresultStatus(next);
+            if (status == PGRES_SINGLE_TUPLE && wanted) {
+                row.setResult(next);
+                wanted = each(row);
+            } else if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && !failed) {
+                failed = std::move(r);
+            }
         }
+    } catch (...) {
+        while (PGresult* rest = PQgetResult(conn_))
+            PQclear(rest);
+        throw;
     }
     if (failed)
         fail(failed.get());

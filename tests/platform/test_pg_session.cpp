@@ -223,8 +223,8 @@ private Q_SLOTS:
         }
     }
 
-    // Rows one at a time as text; a stop leaves the session ready, an error comes after the rows
-    // before it.
+    // Rows one at a time as text; a stop, or an error of the reader's, leaves the session ready;
+    // the server's error comes after the rows before it.
     void rowsAreWalkedOneAtATime()
     {
         PgTestDatabase server;
@@ -235,6 +235,10 @@ private Q_SLOTS:
             return seen.size() < 3;
         });
         QCOMPARE(seen, (QStringList{u"1/r1/null"_s, u"2/r2/null"_s, u"3/r3/null"_s}));
+        QCOMPARE(s.scalar(u"SELECT 41 + 1"_s, {}), QVariant(42LL));
+        QVERIFY_THROWS_EXCEPTION(AppError, s.scan(u"SELECT n FROM generate_series(1, 1000) n"_s, {}, [](const RawRow&) -> bool {
+            throw AppError(u"stopped by the reader"_s);
+        }));
         QCOMPARE(s.scalar(u"SELECT 41 + 1"_s, {}), QVariant(42LL));
         int rows = 0;
         QVERIFY_THROWS_EXCEPTION(AppError, s.scan(u"SELECT 10 / (5 - n) FROM generate_series(1, 9) n"_s, {}, [&](const RawRow&) {
