@@ -19,7 +19,8 @@ constexpr StepFile stepFiles[] = {
     {SchemaVersion::operationLog, "006_operation_log.sql"},
 };
 
-SchemaHistory makeHistory()
+// The steps as written for the engine whose files are under `folder` ("" or "pg/").
+SchemaHistory makeHistory(const QString& folder)
 {
     SchemaHistory h;
     h.baseVersion = SchemaVersion::firstRelease;
@@ -28,7 +29,7 @@ SchemaHistory makeHistory()
         const int expected = h.latest() + 1;
         if (s.version != expected)
             throw AppError(QStringLiteral("数据库升级步骤不连续：第 %1 步之后是第 %2 步").arg(h.latest()).arg(s.version));
-        h.steps << SchemaStep{s.version, Database::sqlResource(QStringLiteral("upgrade/") + QLatin1String(s.file))};
+        h.steps << SchemaStep{s.version, Database::sqlResource(folder + QStringLiteral("upgrade/") + QLatin1String(s.file))};
     }
     if (h.latest() != SchemaVersion::current)
         throw AppError(QStringLiteral("数据库升级步骤只到版本 %1，程序需要版本 %2").arg(h.latest()).arg(SchemaVersion::current));
@@ -53,7 +54,15 @@ QMap<QString, QStringList> Database::firstReleaseTables()
 
 const SchemaHistory& Database::history()
 {
-    static const SchemaHistory h = makeHistory();
+    static const SchemaHistory h = makeHistory(QString());
+    return h;
+}
+
+QString Database::serverSchema() { return sqlResource(QStringLiteral("pg/schema.sql")); }
+
+const SchemaHistory& Database::serverHistory()
+{
+    static const SchemaHistory h = makeHistory(QStringLiteral("pg/"));
     return h;
 }
 

@@ -11,6 +11,11 @@ class Connection;
 namespace Database {
 // schema.sql (the first release) followed by every upgrade step, up to SchemaVersion::current.
 const SchemaHistory& history();
+// The same for a PostgreSQL server: pg/schema.sql makes the first release's schema (with the
+// version table user_version at 1), and each step under pg/upgrade/ is one whole script that the
+// server runs as it stands (functions with bodies included), in the same order and versions.
+QString serverSchema();
+const SchemaHistory& serverHistory();
 // The tables of the first release with the columns it read: what every file of this program holds.
 QMap<QString, QStringList> firstReleaseTables();
 // Makes `connection` bring an older file up to date, after a copy "<file>.v<old>.bak", whenever it

@@ -241,7 +241,8 @@ int SqliteSession::columnWidth(const QString& table, const QString& column)
     const QString ddl = scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"),
                                {table})
                             .toString();
-    const QRegularExpression re(QStringLiteral("length\\(\\s*\"?%1\"?\\s*\\)\\s*<=\\s*(\\d+)")
+    // "length(col) <= n", or a range "length(col) BETWEEN m AND n".
+    const QRegularExpression re(QStringLiteral("length\\(\\s*\"?%1\"?\\s*\\)\\s*(?:<=|BETWEEN\\s+\\d+\\s+AND)\\s*(\\d+)")
                                     .arg(QRegularExpression::escape(column)),
                                 QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(ddl);

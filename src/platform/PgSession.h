@@ -1,0 +1,56 @@
+#pragma once
+// A connection to the books on a PostgreSQL server through libpq. Every statement goes through one
+// binder and one error path, as on SQLite: SQLite's parameter marks are numbered for the server in
+// one place (ServerStatement), every value is sent apart from the statement, and the server's
+// errors become the program's Chinese messages; the store's own refusals keep their exact words.
+#include "Session.h"
+
+struct pg_conn;
+struct pg_result;
+
+// The server went away (network, restart): nothing of the unfinished transaction was kept. The
+// session is of no further use; a new one connects again.
+class ServerConnectionLost : public AppError {
+public:
+    ServerConnectionLost() : AppError(text()) {}
+    static QString text() { return QStringLiteral("与服务器的连接已断开，未完成的修改没有保存；请检查网络后重试"); }
+};
+
+class PgSession : public Session {
+public:
+    // `conninfo`: a libpq connection string, URI or "service=<name>" (passwords from ~/.pgpass).
+    // A writer waits `lockWaitMilliseconds` for another writer before it is refused as busy.
+    // Raises AppError naming the reason when the server cannot be reached or refuses the login.
+    explicit PgSession(const QString& conninfo, int lockWaitMilliseconds = defaultLockWaitMilliseconds);
+    ~PgSession() override;
+
+    static constexpr int defaultLockWaitMilliseconds = 5000;
+    // The advisory lock every writer takes first; the server schema's take_writer_lock() takes
+    // the same one.
+    static constexpr qlonglong writerLock = 20240301;
+
+    Rows rows(const QString& sql, const QVariantList& params) override;
+    QVariant scalar(const QString& sql, const QVariantList& params) override;
+    int run(const QString& sql, const QVariantList& params) override;
+    void scan(const QString& sql, const QVariantList& params, const std::function<bool(const RawRow&)>& each) override;
+    // Names as the server keeps them (unquoted names are kept in lower case).
+    QStringList columnNames(const QString& table) override;
+    // Read from the table's CHECK (length(col) <= n).
+    int columnWidth(const QString& table, const QString& column) override;
+
+    // A whole script as one request: several statements and function bodies, in one transaction
+    // unless the script says otherwise (the server schema and its upgrade steps).
+    void runScript(const QString& script);
+    // A setting of this session that the store reads (current_setting), such as the operator at
+    // work.
+    void setSetting(const QString& name, const QString& value);
+
+protected:
+    void beginWriting() override;
+
+private:
+    // The statement's result, or the program's error for its failure.
+    pg_result* execute(const QString& sql, const QVariantList& params);
+    [[noreturn]] void fail(const pg_result* result) const;
+    pg_conn* conn_ = nullptr;
+};
