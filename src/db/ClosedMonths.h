@@ -5,6 +5,7 @@
 // depend on it.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace ClosedMonths {
 // "2024年03月" for "2024-03".
@@ -20,4 +21,10 @@ bool isClosed(const QString& month);
 // triggers name the month; SQLite's RAISE takes only a fixed text, so the texts are rewritten
 // whenever the closed months change (run it inside that change's transaction).
 void rewriteRefusals();
+
+// Runs `deletion` with the two delete locks of the journal `table` set aside: the one keeping the
+// entries of closed months and the one keeping carry entries while their closing stands. Data
+// initialisation empties a journal so, leaving the closings themselves untouched. The locks are
+// back afterwards; run it inside a transaction, so that a failure brings them back too.
+void withoutDeleteLocks(const QString& table, const std::function<void()>& deletion);
 }

@@ -134,6 +134,10 @@ private Q_SLOTS:
         QCOMPARE(w->DBGridEh1->dataset()->rowCount(), 6);
         QCOMPARE(w->DBGridEh1->footerText(0), u"共6条"_s);
         QVERIFY(w->cbOperator->findText(u"李四"_s) >= 0);
+        // Closings are kinds and a table of their own.
+        for (const QString& kind : {u"结账"_s, u"反结账"_s})
+            QCOMPARE(w->cbKind->itemText(w->cbKind->findData(kind)), kind);
+        QCOMPARE(w->cbTable->itemText(w->cbTable->findData(u"JieZhangYue"_s)), u"月末结账"_s);
 
         w->cbOperator->setCurrentText(u"李四"_s);
         w->btnQuery->trigger();
