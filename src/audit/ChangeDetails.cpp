@@ -1,6 +1,7 @@
 #include "ChangeDetails.h"
 
 #include "Money.h"
+#include "Rights.h"
 #include "Tables.h"
 
 #include <QJsonDocument>
@@ -30,8 +31,12 @@ QVector<Column> columnsOf(const QString& table)
                 s(u"Fillter", u"操作人"), s(u"FilltDate", u"操作日期"), s(u"KuMuCode", u"科目代码")};
     if (is(Table::bankAccounts))
         return {s(u"bankID", u"编号"), s(u"bankName", u"开户银行")};
-    if (is(Table::operators))
-        return {s(u"userID", u"编号"), s(u"username", u"用户名"), s(u"password", u"密码")};
+    if (is(Table::operators)) {
+        QVector<Column> columns{s(u"userID", u"编号"), s(u"username", u"用户名"), s(u"password", u"密码")};
+        for (const RightInfo& r : allRights())
+            columns.append({r.column, rightLongCaption(r)});
+        return columns;
+    }
     if (is(Table::period))
         return {s(u"YearMonth", u"账务年月")};
     // A closing's values end with the number of carry entries, which is its own caption.
