@@ -4,7 +4,7 @@
 #include "Command.h"
 #include "Connection.h"
 #include "Dataset.h"
-#include "ReconcileNames.h"
+#include "Tables.h"
 #include "StatementParse.h"
 
 #include <QFileInfo>
@@ -12,6 +12,10 @@
 #include <QJsonDocument>
 #include <QHash>
 #include <algorithm>
+
+// The reconciliation tables' fields, by short names.
+namespace LineField = StatementLineField;
+namespace MappingField = StatementLayoutField;
 
 QString ImportPreview::breakText() const
 {
@@ -62,10 +66,10 @@ std::optional<StoredLine> storedNeighbour(const QString& account, const Statemen
             passable += it.value();
     Dataset q;
     q.open(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? AND %1 %8 ? ORDER BY %1 %9, %10 %9 LIMIT ?")
-               .arg(StatementTable::when, StatementTable::moneyIn, StatementTable::moneyOut, StatementTable::balance,
-                    StatementTable::serial, StatementTable::table, StatementTable::account)
+               .arg(LineField::when, LineField::moneyIn, LineField::moneyOut, LineField::balance,
+                    LineField::serial, Table::statementLines, LineField::account)
                .arg(before ? QStringLiteral("<=") : QStringLiteral(">"), before ? QStringLiteral("DESC") : QStringLiteral("ASC"),
-                    StatementTable::key),
+                    LineField::key),
            {account, line.whenText(), before ? passable + 1 : 1});
     for (int r = 0; r < q.rowCount(); ++r) {
         const QString when = q.valueAt(r, 0).toString();
@@ -103,7 +107,7 @@ std::optional<BalanceBreak> storedBreak(const QString& account, const StatementL
 StatementLayouts::Assigned assignedFor(const QString& account)
 {
     const QVariant v = Connection::instance().scalar(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(MappingTable::mapping, MappingTable::table, MappingTable::account),
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(MappingField::mapping, Table::statementLayouts, MappingField::account),
         {account});
     return StatementLayouts::fromText(v.toString());
 }
@@ -111,7 +115,7 @@ StatementLayouts::Assigned assignedFor(const QString& account)
 void rememberLayout(const QString& account, const SheetReader::Rows& rows, const StatementLayout& layout)
 {
     Command::execute(QStringLiteral("INSERT OR REPLACE INTO %1 (%2, %3) VALUES (?, ?)")
-                                   .arg(MappingTable::table, MappingTable::account, MappingTable::mapping),
+                                   .arg(Table::statementLayouts, MappingField::account, MappingField::mapping),
                      {account, StatementLayouts::toText(StatementLayouts::assignedOf(rows, layout))});
 }
 
@@ -163,8 +167,8 @@ ImportPreview preview(const QString& account, const QString& filePath, const QVe
     QHash<QString, int> stored;
     Dataset q;
     q.open(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? AND %1 BETWEEN ? AND ?")
-            .arg(StatementTable::when, StatementTable::moneyIn, StatementTable::moneyOut, StatementTable::balance,
-                 StatementTable::serial, StatementTable::table, StatementTable::account),
+            .arg(LineField::when, LineField::moneyIn, LineField::moneyOut, LineField::balance,
+                 LineField::serial, Table::statementLines, LineField::account),
         {account, first->whenText(), last->whenText()});
     for (int r = 0; r < q.rowCount(); ++r)
         ++stored[keyOf(q.valueAt(r, 0).toString(), q.valueAt(r, 1).toLongLong(), q.valueAt(r, 2).toLongLong(), q.valueAt(r, 3),
@@ -230,11 +234,11 @@ int commit(const ImportPreview& preview, const QString& operatorName, const QDat
     Transaction t;
     Command::execute(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13) "
                                     "SELECT ?, %14, %15, %16, %17, %18, %19, %20, ?, %21, ?, ? FROM json_each(?) ORDER BY key")
-                         .arg(StatementTable::table, StatementTable::account, StatementTable::when, StatementTable::summary,
-                              StatementTable::moneyIn, StatementTable::moneyOut, StatementTable::balance,
-                              StatementTable::counterparty, StatementTable::serial)
-                         .arg(StatementTable::source, StatementTable::sourceLine, StatementTable::importedAt,
-                              StatementTable::importedBy, item(0), item(1), item(2), item(3), item(4))
+                         .arg(Table::statementLines, LineField::account, LineField::when, LineField::summary,
+                              LineField::moneyIn, LineField::moneyOut, LineField::balance,
+                              LineField::counterparty, LineField::serial)
+                         .arg(LineField::source, LineField::sourceLine, LineField::importedAt,
+                              LineField::importedBy, item(0), item(1), item(2), item(3), item(4))
                          .arg(item(5), item(6), item(7)),
                      {preview.account, preview.fileName, now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), operatorName,
                       QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact))});

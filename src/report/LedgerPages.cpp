@@ -129,20 +129,20 @@ LedgerStatements ledgerStatements(JournalKind journal, int year, int month, cons
     const QString from = stamp(first), to = stamp(first.addMonths(1)), yearFrom = stamp(QDate(year, 1, 1));
     LedgerStatements st;
 
-    st.openings.params = {LedgerText::carriedOpening, from, to, openingBalanceSummary()};
+    st.openings.params = {LedgerText::carriedOpening, from, to, openingEntrySummary};
     st.openings.sql = QStringLiteral("SELECT %1, SUM(COALESCE(%2,0) - COALESCE(%3,0)), MAX(%4 IS ?) FROM %5 "
                                      "WHERE %6 >= ? AND %6 < ? AND %7 IS ?%8 GROUP BY %9 COLLATE NOCASE")
                           .arg(account, JournalField::debit, JournalField::credit, JournalField::detail, table, design.dateField, design.summaryField,
                                operatorCondition(onlyOperator, st.openings.params), DailyFundField::account);
 
-    st.entries.params = {from, to, openingBalanceSummary()};
+    st.entries.params = {from, to, openingEntrySummary};
     st.entries.sql = QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7, %8 FROM %9 WHERE %2 >= ? AND %2 < ? AND %4 IS NOT ?")
                          .arg(account, design.dateField, JournalField::voucher, design.summaryField, JournalField::detail, JournalField::subjectCode,
                               JournalField::debit, JournalField::credit, table)
                      + operatorCondition(onlyOperator, st.entries.params)
                      + QStringLiteral(" ORDER BY %1, %2, %3").arg(bank ? JournalField::account : QStringLiteral("1"), design.dateField, JournalField::key);
 
-    st.yearBefore.params = {yearFrom, from, openingBalanceSummary()};
+    st.yearBefore.params = {yearFrom, from, openingEntrySummary};
     st.yearBefore.sql = QStringLiteral("SELECT %1, SUM(COALESCE(%2,0)), SUM(COALESCE(%3,0)) FROM %4 WHERE %5 >= ? AND %5 < ? "
                                        "AND %6 IS NOT ?%7 GROUP BY %8 COLLATE NOCASE")
                             .arg(account, JournalField::debit, JournalField::credit, table, design.dateField, design.summaryField,

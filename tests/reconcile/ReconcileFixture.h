@@ -4,7 +4,7 @@
 #include "Connection.h"
 #include "Dataset.h"
 #include "Money.h"
-#include "ReconcileNames.h"
+#include "Tables.h"
 #include "TestDatabase.h"
 
 #include <QFile>

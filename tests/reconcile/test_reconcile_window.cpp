@@ -94,7 +94,7 @@ private Q_SLOTS:
         files.openAnswers << path;
         w->confirmImport = [](const ImportPreview&) { return false; };
         w->btnImport->click();
-        QCOMPARE(count(StatementTable::table), 4);
+        QCOMPARE(count(Table::statementLines), 4);
 
         // 自动对账 pairs the receipt and the payment; both lists show 两清.
         w->btnAutoMatch->click();

@@ -187,7 +187,7 @@ private Q_SLOTS:
         QVERIFY(writeStatement(kind, path));
         QCOMPARE(refusal([&] { StatementImport::commit(StatementImport::prepare(path, account), QStringLiteral("admin"), importTime); }),
                  message);
-        QCOMPARE(count(StatementTable::table), 0);
+        QCOMPARE(count(Table::statementLines), 0);
     }
 
     void duplicatesCountAsOftenAsStored()
@@ -275,7 +275,7 @@ private Q_SLOTS:
         QCOMPARE(p.breakText(), breaks);
         if (!breaks.isEmpty()) {
             QCOMPARE(refusal([&] { StatementImport::commit(p, u"admin"_s, importTime); }), u"对账单余额不连续，未导入：\n"_s + breaks);
-            QCOMPARE(count(StatementTable::table), qlonglong(stored.size()));
+            QCOMPARE(count(Table::statementLines), qlonglong(stored.size()));
         }
     }
 
@@ -288,7 +288,7 @@ private Q_SLOTS:
         QVERIFY(writeStatement(u"gbk_preamble"_s, path));
         const ImportPreview p = StatementImport::prepare(path, account);
         QCOMPARE(p.breakText(), u"第 7 行余额不连续：应为 9999，文件中为 10000（上接已导入的 2024-02-29 00:00:00 记录）"_s);
-        QCOMPARE(count(StatementTable::table), 1);
+        QCOMPARE(count(Table::statementLines), 1);
     }
 
     void titlesAssignedByHandAreRemembered()
