@@ -1,6 +1,6 @@
 // Statement files in the layouts Chinese banks export, imported to exact lines; broken files
 // refused with their message and nothing stored; a second import of a file stores nothing.
-#include "AppError.h"
+#include "Refusal.h"
 #include "ReconcileFixture.h"
 #include "StatementImport.h"
 #include "StatementLayout.h"
@@ -34,16 +34,6 @@ QStringList storedLines()
             out << QStringLiteral("wrong stamp on line %1").arg(r);
     }
     return out;
-}
-
-QString refusal(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const AppError& e) {
-        return e.message();
-    }
-    return {};
 }
 
 } // namespace
@@ -185,7 +175,7 @@ private Q_SLOTS:
         TestDatabase db;
         const QString path = dir_.filePath(file);
         QVERIFY(writeStatement(kind, path));
-        QCOMPARE(refusal([&] { StatementImport::commit(StatementImport::prepare(path, account), QStringLiteral("admin"), importTime); }),
+        QCOMPARE(refusalOf([&] { StatementImport::commit(StatementImport::prepare(path, account), QStringLiteral("admin"), importTime); }),
                  message);
         QCOMPARE(count(Table::statementLines), 0);
     }
@@ -274,7 +264,7 @@ private Q_SLOTS:
         const ImportPreview p = StatementImport::preview(account, u"march.csv"_s, lines);
         QCOMPARE(p.breakText(), breaks);
         if (!breaks.isEmpty()) {
-            QCOMPARE(refusal([&] { StatementImport::commit(p, u"admin"_s, importTime); }), u"对账单余额不连续，未导入：\n"_s + breaks);
+            QCOMPARE(refusalOf([&] { StatementImport::commit(p, u"admin"_s, importTime); }), u"对账单余额不连续，未导入：\n"_s + breaks);
             QCOMPARE(count(Table::statementLines), qlonglong(stored.size()));
         }
     }
@@ -323,9 +313,9 @@ private Q_SLOTS:
                                      {QStringLiteral("三月一日"), QStringLiteral("1"), QString()}};
         const auto layout = StatementLayouts::detect(rows);
         QVERIFY(layout);
-        QCOMPARE(refusal([&] { StatementParse::lines(rows, *layout); }), QStringLiteral("第 3 行的日期无法识别：三月一日"));
+        QCOMPARE(refusalOf([&] { StatementParse::lines(rows, *layout); }), QStringLiteral("第 3 行的日期无法识别：三月一日"));
         const SheetReader::Rows both{rows.at(0), {QStringLiteral("2024-03-01"), QStringLiteral("1"), QStringLiteral("2")}};
-        QCOMPARE(refusal([&] { StatementParse::lines(both, *layout); }), QStringLiteral("第 2 行同时有收入和支出，无法导入"));
+        QCOMPARE(refusalOf([&] { StatementParse::lines(both, *layout); }), QStringLiteral("第 2 行同时有收入和支出，无法导入"));
     }
 };
 
