@@ -5,6 +5,7 @@
 #include "RowScan.h"
 
 #include <QSqlDriver>
+#include <memory>
 #include <sqlite3.h>
 
 namespace {
@@ -58,20 +59,33 @@ QVariant column(sqlite3_stmt* st, int i)
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
     }
 }
+
+struct Finalize {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
+
+// `sql` prepared on `h` with every value of `params` bound.
+Statement prepared(sqlite3* h, const QString& sql, const QVariantList& params)
+{
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &raw, nullptr) != SQLITE_OK)
+        throw AppError(QString::fromUtf8(sqlite3_errmsg(h)));
+    Statement st(raw);
+    if (sqlite3_bind_parameter_count(raw) != params.size())
+        throw AppError(QStringLiteral("参数个数不符：%1").arg(sql.left(80)));
+    for (int i = 0; i < params.size(); ++i)
+        bind(h, raw, i + 1, params[i]);
+    return st;
+}
 } // namespace
 
 SqliteRows readSqliteRows(QSqlDatabase& db, const QString& sql, const QVariantList& params)
 {
     sqlite3* h = handleOf(db);
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
-        throw AppError(QString::fromUtf8(sqlite3_errmsg(h)));
-    struct Finalize { sqlite3_stmt* s; ~Finalize() { sqlite3_finalize(s); } } finalize{st};
-    if (sqlite3_bind_parameter_count(st) != params.size())
-        throw AppError(QStringLiteral("参数个数不符：%1").arg(sql.left(80)));
-    for (int i = 0; i < params.size(); ++i)
-        bind(h, st, i + 1, params[i]);
+    const Statement statement = prepared(h, sql, params);
+    sqlite3_stmt* st = statement.get();
     SqliteRows out;
     const int n = sqlite3_column_count(st);
     for (int i = 0; i < n; ++i)
@@ -107,15 +121,8 @@ QByteArrayView RawRow::text(int column) const
 void scanRows(const QString& sql, const QVariantList& params, const std::function<bool(const RawRow&)>& each)
 {
     sqlite3* h = handleOf(Connection::instance().database());
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
-        throw AppError(QString::fromUtf8(sqlite3_errmsg(h)));
-    struct Finalize { sqlite3_stmt* s; ~Finalize() { sqlite3_finalize(s); } } finalize{st};
-    if (sqlite3_bind_parameter_count(st) != params.size())
-        throw AppError(QStringLiteral("参数个数不符：%1").arg(sql.left(80)));
-    for (int i = 0; i < params.size(); ++i)
-        bind(h, st, i + 1, params[i]);
+    const Statement statement = prepared(h, sql, params);
+    sqlite3_stmt* st = statement.get();
     const RawRow row(st, sqlite3_column_count(st));
     for (;;) {
         const int rc = sqlite3_step(st);
