@@ -4,6 +4,8 @@
 //   bench_closing [runs] [database file to build once and reuse]
 #include "MonthClosing.h"
 
+#include "BenchShell.h"
+
 #include "AppError.h"
 #include "ClosedMonths.h"
 #include "Connection.h"
@@ -15,8 +17,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -79,12 +79,6 @@ void populate()
     run(QStringLiteral("UPDATE FinscalYearMonth SET YearMonth = '2024-03-15 09:00:00'"));
     t.commit();
     run(QStringLiteral("ANALYZE"));
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 QString literal(const QVariant& v)
@@ -155,28 +149,13 @@ Times programRuns(int runs)
 Times shellRuns(const QString& file, int runs)
 {
     const QStringList close = closingScript(), reopen = reopeningScript();
-    QString script = QStringLiteral("PRAGMA journal_mode=DELETE;\nPRAGMA synchronous=FULL;\n.output /dev/null\n"
-                                    ".timer on\nSELECT count(*) FROM sqlite_master;\n");
+    QString script = QStringLiteral("SELECT count(*) FROM sqlite_master;\n");
     for (int r = 0; r < runs; ++r)
         script += close.join(QString()) + reopen.join(QString());
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {file});
-    if (!p.waitForStarted())
-        throw AppError(QStringLiteral("sqlite3 shell not found"));
-    p.write(script.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    if (p.exitCode() != 0 || !err.isEmpty())
-        throw AppError(QStringLiteral("sqlite3: ") + err);
-    std::vector<double> each;
-    const QRegularExpression re(QStringLiteral("Run Time: real ([0-9.]+)"));
-    for (auto it = re.globalMatch(out); it.hasNext();)
-        each.push_back(it.next().captured(1).toDouble() * 1000);
+    const std::vector<double> each = BenchShell::statementTimes(file, script);
     const size_t perRun = size_t(close.size() + reopen.size());
     if (each.size() != 1 + runs * perRun)
-        throw AppError(QStringLiteral("unexpected sqlite3 output: ") + out.left(400));
+        throw AppError(QStringLiteral("unexpected sqlite3 output: %1 statement times").arg(each.size()));
     Times t;
     for (int r = 0; r < runs; ++r) {
         const double* s = each.data() + 1 + r * perRun;
@@ -222,8 +201,8 @@ int main(int argc, char** argv)
             shell.close.push_back(s.close[0]);
             shell.reopen.push_back(s.reopen[0]);
         }
-        report("close 10,000 in 100 sets", median(prog.close), median(shell.close));
-        report("reopen", median(prog.reopen), median(shell.reopen));
+        report("close 10,000 in 100 sets", BenchShell::median(prog.close), BenchShell::median(shell.close));
+        report("reopen", BenchShell::median(prog.reopen), BenchShell::median(shell.reopen));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_closing: %s\n", e.what());
         return 1;

@@ -9,6 +9,8 @@
 //
 //   bench_daily [entries [file]]   (default 1000000 per journal in a temporary file; an existing
 //                                  file is reused as it is)
+#include "BenchShell.h"
+
 #include "Connection.h"
 #include "DailyFunds.h"
 #include "Database.h"
@@ -18,7 +20,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -54,40 +55,13 @@ void fill(const QString& table, const QString& date, const QString& summary, boo
         {MonthEntries, monthOperator});
 }
 
-QString shellLiteral(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-        return QString::number(v.toLongLong());
-    QString t = v.toString();
-    t.replace(u'\'', QStringLiteral("''"));
-    return QStringLiteral("\"'") + t + QStringLiteral("'\"");
-}
-
 // One shell run: start, open the file, then each statement with its own bound values.
 double shell(const QString& file, const QList<Connection::Statement>& statements)
 {
     QString script;
-    for (const Connection::Statement& st : statements) {
-        script += QStringLiteral(".parameter clear\n");
-        for (int i = 0; i < st.params.size(); ++i)
-            script += QStringLiteral(".parameter set ?%1 %2\n").arg(i + 1).arg(shellLiteral(st.params[i]));
-        script += st.sql + QStringLiteral(";\n");
-    }
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer clock;
-    clock.start();
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file});
-    p.waitForStarted();
-    p.write(script.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    const double ms = clock.nsecsElapsed() / 1e6;
-    if (p.exitCode() != 0) {
-        std::fprintf(stderr, "sqlite3 failed: %s\n", p.readAllStandardError().constData());
-        return -1;
-    }
-    return ms;
+    for (const Connection::Statement& st : statements)
+        script += BenchShell::bound(st);
+    return BenchShell::wallTime(file, script);
 }
 
 double timed(const std::function<void()>& fn)

@@ -5,6 +5,8 @@
 #include "Balances.h"
 #include "JournalEntry.h"
 
+#include "BenchShell.h"
+
 #include "AppError.h"
 #include "Connection.h"
 #include "Database.h"
@@ -14,8 +16,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -103,12 +103,6 @@ void populate()
     run(QStringLiteral("ANALYZE"));
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 struct Times {
     std::vector<double> listing, save, remove;
 };
@@ -164,34 +158,18 @@ Times shellRuns(const QString& file, JournalKind kind, const QString& user, int 
                                .arg(d.table, d.dateField, d.summaryField, d.categoryField,
                                     bank ? QStringLiteral(", KaiHuBank") : QString(), user,
                                     bank ? QStringLiteral(", 'ACC0'") : QString());
-    // The log's triggers call the functions the program defines; the shell loads the same two.
-    QString script = QStringLiteral(".load " ZZ_LOG_EXTENSION " sqlite3_extension_init\n"
-                                    "PRAGMA journal_mode=DELETE;\nPRAGMA synchronous=FULL;\n.output /dev/null\n"
-                                    ".timer on\nSELECT count(*) FROM sqlite_master;\n");
+    QString script = QStringLiteral("SELECT count(*) FROM sqlite_master;\n");
     for (int r = 0; r < runs; ++r) {
         script += listing;
         script += QStringLiteral("BEGIN;\n") + insert + rewrite + QStringLiteral("COMMIT;\n") + setListing;
         script += QStringLiteral("BEGIN;\nDELETE FROM %1 WHERE autoID = last_insert_rowid();\n").arg(d.table) + rewrite
                   + QStringLiteral("COMMIT;\n") + setListing;
     }
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {file});
-    if (!p.waitForStarted())
-        throw AppError(QStringLiteral("sqlite3 shell not found"));
-    p.write(script.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    if (p.exitCode() != 0)
-        throw AppError(QStringLiteral("sqlite3: ") + QString::fromUtf8(p.readAllStandardError()));
-    std::vector<double> each;
-    const QRegularExpression re(QStringLiteral("Run Time: real ([0-9.]+)"));
-    for (auto it = re.globalMatch(out); it.hasNext();)
-        each.push_back(it.next().captured(1).toDouble() * 1000);
+    const std::vector<double> each = BenchShell::statementTimes(file, script);
     // Statement times in script order: the warm-up, then per run 1 listing, 5 for the save, 5 for the delete.
     Times t;
     if (each.size() != size_t(1 + runs * 11))
-        throw AppError(QStringLiteral("unexpected sqlite3 output: ") + out.left(400));
+        throw AppError(QStringLiteral("unexpected sqlite3 output: %1 statement times").arg(each.size()));
     for (int r = 0; r < runs; ++r) {
         const double* s = each.data() + 1 + r * 11;
         t.listing.push_back(s[0]);
@@ -233,9 +211,9 @@ int main(int argc, char** argv)
             for (const SetSize& s : sets) {
                 const Times prog = programRuns(kind, s.user, runs);
                 const Times shell = shellRuns(copy, kind, s.user, runs);
-                report("period listing", name, s.entries, median(prog.listing), median(shell.listing));
-                report("save + rewrite", name, s.entries, median(prog.save), median(shell.save));
-                report("delete + rewrite", name, s.entries, median(prog.remove), median(shell.remove));
+                report("period listing", name, s.entries, BenchShell::median(prog.listing), BenchShell::median(shell.listing));
+                report("save + rewrite", name, s.entries, BenchShell::median(prog.save), BenchShell::median(shell.save));
+                report("delete + rewrite", name, s.entries, BenchShell::median(prog.remove), BenchShell::median(shell.remove));
             }
         }
     } catch (const std::exception& e) {

@@ -8,6 +8,8 @@
 #include "JournalEntry.h"
 #include "LogCheck.h"
 
+#include "BenchShell.h"
+
 #include "AppError.h"
 #include "Connection.h"
 #include "Database.h"
@@ -18,8 +20,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -32,12 +32,6 @@ constexpr int logRows = 100000;
 const int setSizes[] = {1000, 10000};
 
 void run(const QString& sql) { Connection::instance().run(sql); }
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 QString userOf(int entries) { return QStringLiteral("op%1").arg(entries); }
 
@@ -79,29 +73,6 @@ std::vector<double> programSaves(const QString& file, const QString& user, int r
     return out;
 }
 
-// The shell's statement times, in order, for `script` run on `file` with the log's functions loaded.
-std::vector<double> shellTimes(const QString& file, const QString& script)
-{
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {file});
-    if (!p.waitForStarted())
-        throw AppError(QStringLiteral("sqlite3 shell not found"));
-    p.write((QStringLiteral(".load " ZZ_LOG_EXTENSION " sqlite3_extension_init\nPRAGMA journal_mode=DELETE;\n"
-                            "PRAGMA synchronous=FULL;\n.output /dev/null\n.timer on\n")
-             + script)
-                .toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    if (p.exitCode() != 0)
-        throw AppError(QStringLiteral("sqlite3: ") + QString::fromUtf8(p.readAllStandardError()));
-    std::vector<double> each;
-    const QRegularExpression re(QStringLiteral("Run Time: real ([0-9.]+)"));
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    for (auto it = re.globalMatch(out); it.hasNext();)
-        each.push_back(it.next().captured(1).toDouble() * 1000);
-    return each;
-}
-
 // The same save in the shell: insert and rewrite in one transaction, then the entry deleted.
 std::vector<double> shellSaves(const QString& file, const QString& user, int runs)
 {
@@ -119,7 +90,7 @@ std::vector<double> shellSaves(const QString& file, const QString& user, int run
                       .arg(user)
                   + rewrite + QStringLiteral("COMMIT;\nBEGIN;\nDELETE FROM XJRJZ WHERE autoID = last_insert_rowid();\n") + rewrite
                   + QStringLiteral("COMMIT;\n");
-    const std::vector<double> each = shellTimes(file, script);
+    const std::vector<double> each = BenchShell::statementTimes(file, script);
     if (each.size() != size_t(runs * 8))
         throw AppError(QStringLiteral("unexpected sqlite3 output"));
     std::vector<double> out;
@@ -140,10 +111,10 @@ void saves(const QString& withLog, const QString& withoutLog, int runs)
 {
     for (int n : setSizes) {
         const QString user = userOf(n);
-        const double progLog = median(programSaves(withLog, user, runs));
-        const double progBare = median(programSaves(withoutLog, user, runs));
-        const double shellLog = median(shellSaves(withLog, user, runs));
-        const double shellBare = median(shellSaves(withoutLog, user, runs));
+        const double progLog = BenchShell::median(programSaves(withLog, user, runs));
+        const double progBare = BenchShell::median(programSaves(withoutLog, user, runs));
+        const double shellLog = BenchShell::median(shellSaves(withLog, user, runs));
+        const double shellBare = BenchShell::median(shellSaves(withoutLog, user, runs));
         std::printf("save + rewrite, %5d entries   program %7.2f ms with log, %7.2f ms without: %4.2fx   "
                     "sqlite3 %7.2f / %7.2f ms: %4.2fx   program/sqlite3 with log %4.2f\n",
                     n, progLog, progBare, progBare > 0 ? progLog / progBare : 0.0, shellLog, shellBare,
@@ -182,8 +153,8 @@ void chainCheck(const QString& file, int runs)
     for (int i = 0; i < runs; ++i)
         script += QStringLiteral("SELECT XuHao, ShiJian, CaoZuoYuan, LeiBie, BiaoMing, JiLuHao, XiuGaiQian, XiuGaiHou, JiaoYanZhi "
                                  "FROM CaoZuoRiZhi ORDER BY XuHao;\n");
-    const double shell = median(shellTimes(file, script));
-    const double check = median(prog);
+    const double shell = BenchShell::median(BenchShell::statementTimes(file, script));
+    const double check = BenchShell::median(prog);
     std::printf("chain check, %lld rows   program %7.1f ms (%s)   sqlite3 reading the rows %7.1f ms   ratio %5.2f\n",
                 r.rows, check, check < 1000 ? "within a second" : "OVER A SECOND", shell, shell > 0 ? check / shell : 0.0);
 }

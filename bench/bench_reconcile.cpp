@@ -4,6 +4,8 @@
 // set-based match, each entry with its mutually nearest line of equal amount and direction).
 // The match also runs at a quarter of the size, to show how its time grows with the rows.
 //   bench_reconcile [runs]
+#include "BenchShell.h"
+
 #include "AppError.h"
 #include "Connection.h"
 #include "Database.h"
@@ -13,7 +15,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -23,12 +24,6 @@
 namespace {
 const QString account = QStringLiteral("工行基本户");
 const QDateTime now(QDate(2025, 1, 5), QTime(9, 0));
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
@@ -51,25 +46,6 @@ void writeStatement(const QString& path, int lines)
     }
     f.write(out);
 }
-
-// Runs a script through the sqlite3 shell on `file`; returns its wall time in milliseconds.
-double shell(const QString& file, const QString& script)
-{
-    QProcess p;
-    QElapsedTimer t;
-    t.start();
-    p.start(QStringLiteral("sqlite3"), {file});
-    if (!p.waitForStarted())
-        throw AppError(QStringLiteral("sqlite3 shell not found"));
-    p.write(script.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    if (p.exitCode() != 0)
-        throw AppError(QStringLiteral("sqlite3: ") + QString::fromUtf8(p.readAllStandardError()));
-    return ms(t);
-}
-
-const QString shellSettings = QStringLiteral("PRAGMA journal_mode=DELETE;\nPRAGMA synchronous=FULL;\n");
 
 void fresh(const QString& path)
 {
@@ -147,8 +123,7 @@ int main(int argc, char** argv)
                 throw AppError(QStringLiteral("imported %1 lines").arg(stored));
 
             fresh(db);
-            sqlite.push_back(shell(db, shellSettings
-                + QStringLiteral(".import --csv %1 staging\n"
+            sqlite.push_back(BenchShell::wallTime(db, QStringLiteral(".import --csv %1 staging\n"
                                  "BEGIN IMMEDIATE;\n"
                                  "INSERT INTO YinHangDuiZhangDan (KaiHuBank, JiaoYiSJ, ZhanYao, ShouRu, ZhiChu, YuE, DuiFangHuMing, LiuShuiHao, "
                                  "LaiYuan, LaiYuanHang, DaoRuSJ, DaoRuRen) SELECT '工行基本户', \"交易日期\", \"摘要\", "
@@ -158,7 +133,7 @@ int main(int argc, char** argv)
                                  "COMMIT;\n")
                       .arg(csv)));
         }
-        report("import 50,000 statement lines", median(program), median(sqlite));
+        report("import 50,000 statement lines", BenchShell::median(program), BenchShell::median(sqlite));
 
         double quarter = 0;
         for (int n : {5000, 20000}) {
@@ -177,14 +152,14 @@ int main(int argc, char** argv)
                 pairs = Matching::autoReconcile(account, QDate(2024, 1, 1), QDate(2025, 1, 10), 3, QStringLiteral("admin"), now);
                 prog.push_back(ms(t));
                 Connection::instance().close();
-                sh.push_back(shell(db + QStringLiteral(".copy"), shellSettings + shellMatch));
+                sh.push_back(BenchShell::wallTime(db + QStringLiteral(".copy"), shellMatch));
             }
             const QByteArray label = QStringLiteral("auto-match %1 vs %1 (%2 pairs)").arg(n).arg(pairs).toUtf8();
-            report(label.constData(), median(prog), median(sh));
+            report(label.constData(), BenchShell::median(prog), BenchShell::median(sh));
             if (n == 5000)
-                quarter = median(prog);
+                quarter = BenchShell::median(prog);
             else
-                std::printf("match time for 4x the rows: x%.2f (linear would be x4, square x16)\n", quarter > 0 ? median(prog) / quarter : 0.0);
+                std::printf("match time for 4x the rows: x%.2f (linear would be x4, square x16)\n", quarter > 0 ? BenchShell::median(prog) / quarter : 0.0);
         }
     } catch (const AppError& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -5,6 +5,8 @@
 //
 //   bench_report [entries [file]]   (default 1000000 entries in a temporary file; a file that
 //                                   already exists is reused as it is)
+#include "BenchShell.h"
+
 #include "Connection.h"
 #include "Database.h"
 #include "Dataset.h"
@@ -14,7 +16,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -39,16 +40,6 @@ void fill(const char* table, const char* dateColumn, const char* summaryColumn, 
                                  bank ? QStringLiteral(", KaiHuBank") : QString(),
                                  bank ? QStringLiteral(", '银行' || (i % 4)") : QString());
     Connection::instance().run(sql, {entries});
-}
-
-// A value written as the shell's parameter expression.
-QString shellLiteral(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-        return QString::number(v.toLongLong());
-    QString t = v.toString();
-    t.replace(u'\'', QStringLiteral("''"));
-    return QStringLiteral("\"'") + t + QStringLiteral("'\"");
 }
 
 // The fastest of the runs: the machine is shared, and the least disturbed run is the fairest
@@ -88,27 +79,9 @@ double stepped(const Connection::Statement& st, int runs = 1)
 // Milliseconds for the sqlite3 shell: start, open the file, bind, run, print every row.
 double shell(const QString& file, const Connection::Statement& st, int runs = 1)
 {
-    QString script;
-    for (int i = 0; i < st.params.size(); ++i)
-        script += QStringLiteral(".parameter set ?%1 %2\n").arg(i + 1).arg(shellLiteral(st.params[i]));
-    script += st.sql + QStringLiteral(";\n");
     std::vector<double> t;
-    for (int r = 0; r < runs; ++r) {
-        QProcess p;
-        p.setStandardOutputFile(QProcess::nullDevice());
-        QElapsedTimer clock;
-        clock.start();
-        p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file});
-        p.waitForStarted();
-        p.write(script.toUtf8());
-        p.closeWriteChannel();
-        p.waitForFinished(-1);
-        t.push_back(clock.nsecsElapsed() / 1e6);
-        if (p.exitCode() != 0) {
-            std::fprintf(stderr, "sqlite3 failed: %s\n", p.readAllStandardError().constData());
-            return -1;
-        }
-    }
+    for (int r = 0; r < runs; ++r)
+        t.push_back(BenchShell::wallTime(file, BenchShell::bound(st)));
     return fastest(t);
 }
 

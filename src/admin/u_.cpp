@@ -23,28 +23,24 @@ QString DataInitialisation::cashSql() { return QStringLiteral("delete from ") + 
 QString DataInitialisation::bankSql() { return QStringLiteral("Delete From ") + Table::bank; }
 
 namespace {
-// Empties a journal, closed months included. The lock triggers look the closings up, so they step
-// aside for the deletion; they come back unless both journals are empty then. The temporary table
-// is named without a schema: every engine looks among the connection's temporary tables first.
+// Empties a journal, closed months included; the closings stay while the other journal holds
+// entries, and go when both are empty.
 void emptyJournal(const QString& sql, const QString& table)
 {
     Connection& c = Connection::instance();
     Transaction t;
-    c.run(QStringLiteral("CREATE TEMP TABLE kept_closings AS SELECT * FROM %1").arg(Table::closedMonths));
-    c.run(QStringLiteral("DELETE FROM %1").arg(Table::closedMonths));
     // One log row for the journal, with the number of entries it held, stands for the deleted
     // entries: the delete triggers leave them out after it.
     const QVariant rows = c.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table));
     namespace Log = OperationLog;
     Log::record({Log::Kind::initialisation, {}, table, {}, {{Log::Value::rows, rows}}, {{Log::Value::rows, 0}}});
-    Command::execute(sql);
-    if (c.scalar(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM %1) OR EXISTS (SELECT 1 FROM %2) THEN 1 ELSE 0 END")
-                     .arg(Table::cash, Table::bank))
-            .toInt())
-        c.run(QStringLiteral("INSERT INTO %1 SELECT * FROM kept_closings").arg(Table::closedMonths));
-    else
+    ClosedMonths::withoutDeleteLocks(table, [&] { Command::execute(sql); });
+    if (!c.scalar(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM %1) OR EXISTS (SELECT 1 FROM %2) THEN 1 ELSE 0 END")
+                      .arg(Table::cash, Table::bank))
+             .toInt()) {
+        c.run(QStringLiteral("DELETE FROM %1").arg(Table::closedMonths));
         ClosedMonths::rewriteRefusals();
-    c.run(QStringLiteral("DROP TABLE kept_closings"));
+    }
     t.commit();
 }
 } // namespace

@@ -88,9 +88,9 @@ TfrmUser::TfrmUser(QWidget* owner) : QDialog(owner)
     DBEdit2->installEventFilter(this);
     Label2->setBuddy(DBEdit2);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("系统权限"), this);
-    GroupBox2 = new QGroupBox(QStringLiteral("现金日记账权限"), this);
-    GroupBox3 = new QGroupBox(QStringLiteral("银行日记账权限"), this);
+    GroupBox1 = new QGroupBox(rightGroupCaption(RightGroup::System), this);
+    GroupBox2 = new QGroupBox(rightGroupCaption(RightGroup::Cash), this);
+    GroupBox3 = new QGroupBox(rightGroupCaption(RightGroup::Bank), this);
     QGroupBox* groups[] = {GroupBox1, GroupBox2, GroupBox3};
     QGridLayout* groupGrids[3];
     int filled[3] = {0, 0, 0};

@@ -6,6 +6,10 @@
 
 enum class JournalKind { Cash, Bank };
 
+// The summary of a month's opening line, typed or carried by the closing: a balance brought
+// forward, never a receipt or a payment.
+inline const QString openingEntrySummary = QStringLiteral("期初金额");
+
 struct JournalDesign {
     JournalKind kind;
     QString table;         // Table::cash / Table::bank

@@ -1,5 +1,7 @@
 #include "Rights.h"
 
+#include <algorithm>
+
 const QList<RightInfo>& allRights()
 {
     static const QList<RightInfo> list{
@@ -22,4 +24,25 @@ QStringList rightsColumnNames()
     for (const RightInfo& r : allRights())
         out << r.column;
     return out;
+}
+
+QString rightGroupCaption(RightGroup group)
+{
+    switch (group) {
+    case RightGroup::System:
+        return QStringLiteral("系统权限");
+    case RightGroup::Cash:
+        return QStringLiteral("现金日记账权限");
+    case RightGroup::Bank:
+        return QStringLiteral("银行日记账权限");
+    }
+    return {};
+}
+
+QString rightLongCaption(const RightInfo& right)
+{
+    const auto shared = std::count_if(allRights().cbegin(), allRights().cend(),
+                                      [&](const RightInfo& r) { return r.caption == right.caption; });
+    const QString caption = shared > 1 ? rightGroupCaption(right.group) + QStringLiteral("·") + right.caption : right.caption;
+    return QStringLiteral("%1 (%2)").arg(caption, right.column);
 }

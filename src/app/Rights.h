@@ -8,6 +8,8 @@
 
 // 系统权限, 现金日记账权限, 银行日记账权限: the operator dialog's three groups, in its order.
 enum class RightGroup { System, Cash, Bank };
+// The group's caption, as the operator dialog titles it.
+QString rightGroupCaption(RightGroup group);
 
 #define ZZ_RIGHTS(X)                              \
     X(F1, "记账年月设置", System)                 \
@@ -48,3 +50,6 @@ const RightInfo& rightInfo(Right right);
 inline QString rightsColumn(Right right) { return rightInfo(right).column; }
 // The column names of allRights(), in order.
 QStringList rightsColumnNames();
+// What a reader of stored rights calls the right: its caption with its column, "月末结账 (F15)";
+// a caption two groups share is prefixed by the group, "现金日记账权限·摘要设置 (F6)".
+QString rightLongCaption(const RightInfo& right);

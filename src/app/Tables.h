@@ -11,6 +11,11 @@ inline const QString bankAccounts = QStringLiteral("bankInfo");
 inline const QString operators = QStringLiteral("tuser");
 inline const QString period = QStringLiteral("FinscalYearMonth");
 inline const QString closedMonths = QStringLiteral("JieZhangYue");
+// Bank reconciliation: statement lines, the pairs tying entries to lines, and the statement
+// columns chosen by hand for each account's files.
+inline const QString statementLines = QStringLiteral("YinHangDuiZhangDan");
+inline const QString statementPairs = QStringLiteral("YinHangDuiZhang");
+inline const QString statementLayouts = QStringLiteral("YinHangDuiZhangGeShi");
 }
 
 // Fields both journals have under one spelling.
@@ -69,4 +74,35 @@ namespace ClosedMonthField {
 inline const QString month = QStringLiteral("YueFen");         // "yyyy-MM"
 inline const QString closedAt = QStringLiteral("JieZhangSJ");  // "yyyy-MM-dd HH:mm:ss"
 inline const QString closedBy = QStringLiteral("JieZhangRen"); // the operator's user name
+}
+
+namespace StatementLineField {
+inline const QString key = QStringLiteral("autoID");
+inline const QString account = QStringLiteral("KaiHuBank");
+inline const QString when = QStringLiteral("JiaoYiSJ");
+inline const QString summary = QStringLiteral("ZhanYao");
+inline const QString moneyIn = QStringLiteral("ShouRu");   // into the account (the bank's 贷方)
+inline const QString moneyOut = QStringLiteral("ZhiChu");  // out of it (the bank's 借方)
+inline const QString balance = QStringLiteral("YuE");      // as printed, or null
+inline const QString counterparty = QStringLiteral("DuiFangHuMing");
+inline const QString serial = QStringLiteral("LiuShuiHao");
+inline const QString source = QStringLiteral("LaiYuan");         // the file's name
+inline const QString sourceLine = QStringLiteral("LaiYuanHang"); // its line there; null when typed by hand
+inline const QString importedAt = QStringLiteral("DaoRuSJ");
+inline const QString importedBy = QStringLiteral("DaoRuRen");
+}
+
+// The members of one pair share its group; each member is an entry or a line.
+namespace StatementPairField {
+inline const QString group = QStringLiteral("ZuHao");
+inline const QString entry = QStringLiteral("RiJiZhangID");
+inline const QString line = QStringLiteral("DuiZhangDanID");
+inline const QString byHand = QStringLiteral("ShouGong");
+inline const QString pairedAt = QStringLiteral("DuiZhangSJ");
+inline const QString pairedBy = QStringLiteral("DuiZhangRen");
+}
+
+namespace StatementLayoutField {
+inline const QString account = QStringLiteral("KaiHuBank");
+inline const QString mapping = QStringLiteral("GeShi"); // "role=column title" lines
 }

@@ -1,6 +1,7 @@
 #include "ChangeDetails.h"
 
 #include "Money.h"
+#include "Rights.h"
 #include "Tables.h"
 
 #include <QJsonDocument>
@@ -23,16 +24,26 @@ QVector<Column> columnsOf(const QString& table)
                 s(u"Detail", u"明细"),       s(u"ZhanYaoType", u"摘要类型"), s(u"Shuxing", u"摘要类型"), s(u"QCJE", u"期初金额"),
                 s(u"JieFang", u"借方（增加）"), s(u"DaiFang", u"贷方（减少）"), s(u"YuE", u"余额"),        s(u"JingBR", u"经办人"),
                 s(u"Fillter", u"操作人"),     s(u"FilltDate", u"操作日期"),  s(u"Remark", u"备注"),        s(u"KaiHuBank", u"开户银行"),
-                s(u"faPiaoDW", u"发票单位"),  s(u"KeMuDM", u"科目单位"),    s(u"MakeTime", u"制单时间")};
+                s(u"faPiaoDW", u"发票单位"),  s(u"KeMuDM", u"科目单位"),    s(u"MakeTime", u"制单时间"),
+                {JournalField::carriedFrom, QStringLiteral("结转自")}};
     if (is(Table::summaries))
         return {s(u"AutoID", u"编号"), s(u"Code", u"代码"), s(u"ZhanYao", u"摘要"), s(u"ZYType", u"摘要类别"),
                 s(u"Fillter", u"操作人"), s(u"FilltDate", u"操作日期"), s(u"KuMuCode", u"科目代码")};
     if (is(Table::bankAccounts))
         return {s(u"bankID", u"编号"), s(u"bankName", u"开户银行")};
-    if (is(Table::operators))
-        return {s(u"userID", u"编号"), s(u"username", u"用户名"), s(u"password", u"密码")};
+    if (is(Table::operators)) {
+        QVector<Column> columns{s(u"userID", u"编号"), s(u"username", u"用户名"), s(u"password", u"密码")};
+        for (const RightInfo& r : allRights())
+            columns.append({r.column, rightLongCaption(r)});
+        return columns;
+    }
     if (is(Table::period))
         return {s(u"YearMonth", u"账务年月")};
+    // A closing's values end with the number of carry entries, which is its own caption.
+    if (is(Table::closedMonths))
+        return {{ClosedMonthField::month, QStringLiteral("月份")},
+                {ClosedMonthField::closedAt, QStringLiteral("结账时间")},
+                {ClosedMonthField::closedBy, QStringLiteral("结账人")}};
     return {};
 }
 

@@ -18,6 +18,7 @@ const QList<Caption>& captions()
         {Table::cash, QStringLiteral("现金日记账")},      {Table::bank, QStringLiteral("银行日记账")},
         {Table::summaries, QStringLiteral("摘要")},       {Table::bankAccounts, QStringLiteral("开户银行")},
         {Table::operators, QStringLiteral("操作员")},     {Table::period, QStringLiteral("记账年月")},
+        {Table::closedMonths, QStringLiteral("月末结账")},
     };
     return all;
 }

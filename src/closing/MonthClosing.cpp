@@ -11,7 +11,6 @@
 #include <QDate>
 
 namespace {
-const QString openingSummary = QStringLiteral("期初金额");
 const QString carryDetail = QStringLiteral("上月结转");
 const QString increase = QStringLiteral("增加");
 const QString decrease = QStringLiteral("减少");
@@ -150,7 +149,7 @@ Connection::Statement carryEntries(JournalKind kind, const QString& month)
                             .arg(setColumns(d), order, bankOrder);
     const QString next = nextMonth(month);
     return {sql,
-            {monthStart(next), openingSummary, carryDetail, decrease, increase, openingSummary, month, monthStart(month),
+            {monthStart(next), openingEntrySummary, carryDetail, decrease, increase, openingEntrySummary, month, monthStart(month),
              monthStart(next)}};
 }
 
@@ -182,8 +181,8 @@ Connection::Statement monthSummary(const QString& month)
         };
         parts << QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ? AND %3 < ? GROUP BY %4 HAVING max(%3) >= ?")
                      .arg(columns.join(QStringLiteral(", ")), d.table, d.dateField, setColumns(d));
-        params << (d.isBank() ? bankJournalCaption : cashJournalCaption) << from << openingSummary
-               << from << openingSummary << from << openingSummary << openingSummary << openingSummary << from
+        params << (d.isBank() ? bankJournalCaption : cashJournalCaption) << from << openingEntrySummary
+               << from << openingEntrySummary << from << openingEntrySummary << openingEntrySummary << openingEntrySummary << from
                << yearStart << to << from;
     }
     // The sets in the order names compare, their names in one spelling, on every engine.

@@ -48,3 +48,16 @@ void ClosedMonths::rewriteRefusals(Session& session)
         r.texts.append({m, refusal(m)});
     session.writeValueRefusals(r);
 }
+
+void ClosedMonths::withoutDeleteLocks(const QString& table, const std::function<void()>& deletion)
+{
+    Connection& c = Connection::instance();
+    QStringList locks;
+    for (const QString& name : {table + QStringLiteral("_JieZhang_delete"), table + QStringLiteral("_JieZhuan_delete")}) {
+        locks << c.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"), {name}).toString();
+        c.run(QStringLiteral("DROP TRIGGER %1").arg(name));
+    }
+    deletion();
+    for (const QString& lock : locks)
+        c.run(lock);
+}

@@ -5,6 +5,7 @@
 // depend on it.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class Session;
 
@@ -27,4 +28,10 @@ void rewriteRefusals();
 void rewriteRefusals(Session& session);
 // The name of the schema object that rewriteRefusals writes in an SQLite file.
 QString refusalsObject();
+
+// Runs `deletion` with the two delete locks of the journal `table` set aside: the one keeping the
+// entries of closed months and the one keeping carry entries while their closing stands. Data
+// initialisation empties a journal so, leaving the closings themselves untouched. The locks are
+// back afterwards; run it inside a transaction, so that a failure brings them back too.
+void withoutDeleteLocks(const QString& table, const std::function<void()>& deletion);
 }

@@ -15,7 +15,7 @@ QStringList Kind::all()
 
 QStringList loggedTables()
 {
-    return {Table::cash, Table::bank, Table::summaries, Table::bankAccounts, Table::operators, Table::period};
+    return {Table::cash, Table::bank, Table::summaries, Table::bankAccounts, Table::operators, Table::period, Table::closedMonths};
 }
 
 namespace {

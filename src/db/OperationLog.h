@@ -1,7 +1,8 @@
 #pragma once
-// The operation log (CaoZuoRiZhi), kept by the database (upgrade/006_operation_log.sql): its
-// names, the kinds of event, and the events the program reports itself (those the triggers
-// cannot see: logins, backups, restores, initialisations, exports).
+// The operation log (CaoZuoRiZhi), kept by the database (upgrade/006_operation_log.sql; the
+// closings since upgrade/007_closing_log.sql): its names, the kinds of event, and the events the
+// program reports itself (those the triggers cannot see: logins, backups, restores,
+// initialisations, exports).
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -42,7 +43,8 @@ inline const QString period = QStringLiteral("修改记账年月");
 QStringList all();
 }
 
-// The tables whose every change the triggers log.
+// The tables whose every change the triggers log; a closing's row is logged as 结账 when made
+// and 反结账 when removed.
 QStringList loggedTables();
 
 // The password never reaches the log; its change is written as this text.

@@ -14,6 +14,8 @@ inline constexpr int dailyReportRight = bankReconciliation + 1;
 // The operation log CaoZuoRiZhi and its triggers; right F16. It comes after every step that adds
 // a column to a logged table, so its triggers name every column.
 inline constexpr int operationLog = dailyReportRight + 1;
+// Month closings in the operation log: 结账 and 反结账 rows written by triggers on JieZhangYue.
+inline constexpr int closingLog = operationLog + 1;
 // The version of the delivered database and of every file the program has opened.
-inline constexpr int current = operationLog;
+inline constexpr int current = closingLog;
 }

@@ -17,6 +17,7 @@ constexpr StepFile stepFiles[] = {
     {SchemaVersion::bankReconciliation, "004_bank_reconciliation.sql"},
     {SchemaVersion::dailyReportRight, "005_daily_report_right.sql"},
     {SchemaVersion::operationLog, "006_operation_log.sql"},
+    {SchemaVersion::closingLog, "007_closing_log.sql"},
 };
 
 // The steps as written for the engine whose files are under `folder` ("" or "pg/").

@@ -314,10 +314,11 @@ void DBGrid::fitColumns()
     // The columns share the width in proportion to their design widths; a column whose share is
     // below its minimum (a date that would be cut) gets its minimum and the others share the rest.
     QVector<bool> pinned(cols.size(), false);
-    for (bool again = true; again;) {
-        again = false;
-        qint64 total = 0;
-        int left = avail;
+    qint64 total = 0; // design widths of the columns that share
+    int left = 0;     // the width they share
+    const auto share = [&] {
+        total = 0;
+        left = avail;
         for (int c = 0; c < cols.size(); ++c) {
             if (!cols[c].visible)
                 continue;
@@ -326,21 +327,16 @@ void DBGrid::fitColumns()
             else
                 total += std::max(cols[c].width, 1);
         }
+        left = std::max(left, 0);
+    };
+    for (bool again = true; again;) {
+        again = false;
+        share();
         for (int c = 0; c < cols.size() && total > 0; ++c)
-            if (cols[c].visible && !pinned[c] && std::max(cols[c].width, 1) * qint64(std::max(left, 0)) / total < minimumColumnWidth(cols[c]))
+            if (cols[c].visible && !pinned[c] && std::max(cols[c].width, 1) * qint64(left) / total < minimumColumnWidth(cols[c]))
                 pinned[c] = again = true;
     }
-    qint64 total = 0;
-    int left = avail;
-    for (int c = 0; c < cols.size(); ++c) {
-        if (!cols[c].visible)
-            continue;
-        if (pinned[c])
-            left -= minimumColumnWidth(cols[c]);
-        else
-            total += std::max(cols[c].width, 1);
-    }
-    left = std::max(left, 0);
+    share();
     // Cumulative rounding, so the widths add up to the available width exactly.
     qint64 run = 0;
     int given = 0;

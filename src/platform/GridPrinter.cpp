@@ -2,12 +2,10 @@
 
 #include "DBGrid.h"
 #include "DatasetModel.h"
-#include "Maximise.h"
+#include "PrintPages.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QTableView>
 #include <functional>
 
@@ -35,19 +33,11 @@ struct GridPrinter::Geometry {
 
 GridPrinter::GridPrinter(DBGrid* grid, Options options, QObject* parent) : QObject(parent), grid_(grid), options_(options) {}
 
-QPageLayout GridPrinter::defaultPageLayout()
-{
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-}
+QPageLayout GridPrinter::defaultPageLayout() { return PrintPages::a4(10); }
 
 void GridPrinter::preview(QWidget* parent)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(defaultPageLayout());
-    QPrintPreviewDialog dlg(&printer, parent);
-    maximise(&dlg);
-    connect(&dlg, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { render(p); });
-    dlg.exec();
+    PrintPages::preview(parent, defaultPageLayout(), [this](QPrinter* p) { render(p); });
 }
 
 GridPrinter::Geometry GridPrinter::geometry(double pageWidthMm) const
@@ -83,43 +73,18 @@ QVector<double> GridPrinter::printedColumnWidths(const QPageLayout& page) const
     return geometry(page.paintRect(QPageLayout::Millimeter).width()).widthsMm;
 }
 
-void GridPrinter::render(QPrinter* printer) const
-{
-    QPainter p(printer);
-    if (!p.isActive())
-        return;
-    const QRectF pageMm = printer->pageLayout().paintRect(QPageLayout::Millimeter);
-    paint(p, QRectF(QPointF(0, 0), pageMm.size()), printer->resolution() / 25.4, [printer] { return printer->newPage(); });
-}
+void GridPrinter::render(QPrinter* printer) const { PrintPages::print(printer, painter()); }
 
 QVector<QImage> GridPrinter::renderImages(const QPageLayout& page, int dpi) const
 {
-    const QRectF full = page.fullRect(QPageLayout::Millimeter);
-    const QRectF paintMm = page.paintRect(QPageLayout::Millimeter);
-    const double dotsPerMm = dpi / 25.4;
-    const QSize size(qRound(full.width() * dotsPerMm), qRound(full.height() * dotsPerMm));
-    QVector<QImage> pages;
-    const auto start = [&] {
-        QImage img(size, QImage::Format_RGB32);
-        img.setDotsPerMeterX(qRound(dotsPerMm * 1000));
-        img.setDotsPerMeterY(qRound(dotsPerMm * 1000));
-        img.fill(Qt::white);
-        pages << img;
+    return PrintPages::images(page, dpi, painter());
+}
+
+PrintPages::Painter GridPrinter::painter() const
+{
+    return [this](QPainter& p, const QRectF& pageMm, double dotsPerMm, const std::function<bool()>& newPage) {
+        paint(p, pageMm, dotsPerMm, newPage);
     };
-    start();
-    // One painter for every page: paint() holds a reference to it across page breaks.
-    QPainter painter(&pages.back());
-    const auto place = [&] { painter.translate(paintMm.left() * dotsPerMm, paintMm.top() * dotsPerMm); };
-    place();
-    paint(painter, QRectF(QPointF(0, 0), paintMm.size()), dotsPerMm, [&] {
-        painter.end();
-        start();
-        painter.begin(&pages.back());
-        place();
-        return true;
-    });
-    painter.end();
-    return pages;
 }
 
 void GridPrinter::paint(QPainter& p, const QRectF& pageMm, double dotsPerMm, const std::function<bool()>& newPage) const

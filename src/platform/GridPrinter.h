@@ -1,6 +1,8 @@
 #pragma once
 // Print preview of a grid, with the page options a window chooses. Pages carry the grid alone
 // (titles, rows, footer), laid out in millimetres; no page header or footer text.
+#include "PrintPages.h"
+
 #include <QFlags>
 #include <QImage>
 #include <QObject>
@@ -50,6 +52,7 @@ private:
     Geometry geometry(double pageWidthMm) const;
     // Paints every page; `newPage` starts the next one and returns false to stop.
     void paint(QPainter& p, const QRectF& pageMm, double dotsPerMm, const std::function<bool()>& newPage) const;
+    PrintPages::Painter painter() const;
 
     QPointer<DBGrid> grid_;
     Options options_;

@@ -347,3 +347,20 @@ void PgSession::beginWriting()
         throw;
     }
 }
+
+QString PgSession::jsonArrayRows(const QList<JsonColumn>& columns)
+{
+    QStringList items{QStringLiteral("j.n - 1 AS ord")};
+    for (int i = 0; i < columns.size(); ++i)
+        items << QStringLiteral("(j.e->>%1)::%2 AS %3")
+                     .arg(i)
+                     .arg(columns[i].type == JsonColumn::Type::Integer ? QStringLiteral("bigint") : QStringLiteral("text"),
+                          columns[i].name);
+    return QStringLiteral("(SELECT %1 FROM json_array_elements(?::json) WITH ORDINALITY AS j(e, n))").arg(items.join(QStringLiteral(", ")));
+}
+
+QString PgSession::anyJsonValueLike(const QString& column)
+{
+    // As citext, so that LIKE folds A-Z as it does on the books' text.
+    return QStringLiteral("EXISTS (SELECT 1 FROM json_each_text(%1::json) WHERE value::citext LIKE ? ESCAPE '\\')").arg(column);
+}

@@ -37,6 +37,10 @@ public:
     QStringList columnNames(const QString& table) override;
     // Read from the table's CHECK (length(col) <= n).
     int columnWidth(const QString& table, const QString& column) override;
+    QString jsonArrayRows(const QList<JsonColumn>& columns) override;
+    QString anyJsonValueLike(const QString& column) override;
+    // The server's lock trigger formats each month's refusal itself: nothing to write.
+    void writeValueRefusals(const ValueRefusals&) override {}
 
     // A whole script as one request: several statements and function bodies, in one transaction
     // unless the script says otherwise (the server schema and its upgrade steps).

@@ -4,14 +4,19 @@
 #include "Command.h"
 #include "Connection.h"
 #include "Dataset.h"
-#include "ReconcileNames.h"
+#include "JournalKind.h"
 #include "Session.h"
+#include "Tables.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
 #include <algorithm>
 #include <tuple>
+
+// The reconciliation tables' fields, by short names.
+namespace LineField = StatementLineField;
+namespace PairField = StatementPairField;
 
 namespace Matching {
 namespace {
@@ -139,7 +144,7 @@ bool lineItem(qint64 id, const QVariant& when, Money in, Money out, const QStrin
 qlonglong nextGroup()
 {
     return Connection::instance()
-               .scalar(QStringLiteral("SELECT coalesce(max(%1), 0) + 1 FROM %2").arg(PairTable::group, PairTable::table))
+               .scalar(QStringLiteral("SELECT coalesce(max(%1), 0) + 1 FROM %2").arg(PairField::group, Table::statementPairs))
                .toLongLong();
 }
 
@@ -163,8 +168,8 @@ void storeGroups(const QVector<QPair<QVector<qint64>, QVector<qint64>>>& groups,
                                                                {QStringLiteral("line"), T::Integer}});
     Command::execute(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7) SELECT m.grp, m.entry, m.line, ?, ?, ? FROM %8 AS m "
                                     "ORDER BY m.ord")
-                         .arg(PairTable::table, PairTable::group, PairTable::entry, PairTable::line, PairTable::byHand,
-                              PairTable::pairedAt, PairTable::pairedBy, rows),
+                         .arg(Table::statementPairs, PairField::group, PairField::entry, PairField::line, PairField::byHand,
+                              PairField::pairedAt, PairField::pairedBy, rows),
                      {byHand ? 1 : 0, now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), operatorName,
                       QString::fromUtf8(QJsonDocument(members).toJson(QJsonDocument::Compact))});
 }
@@ -205,16 +210,16 @@ int autoReconcile(const QString& account, const QDate& from, const QDate& to, in
     Dataset entryRows;
     entryRows.open(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? AND %2 >= ? AND %2 < ? AND %8 IS DISTINCT FROM ? "
                                   "AND %1 NOT IN (SELECT %9 FROM %10 WHERE %9 IS NOT NULL)")
-                       .arg(BankEntryTable::key, BankEntryTable::when, BankEntryTable::debit, BankEntryTable::credit,
-                            BankEntryTable::voucher, BankEntryTable::table, BankEntryTable::account, BankEntryTable::summary)
-                       .arg(PairTable::entry, PairTable::table),
-                   range + QVariantList{BankEntryTable::openingSummary});
+                       .arg(JournalField::key, JournalField::bankDate, JournalField::debit, JournalField::credit,
+                            JournalField::voucher, Table::bank, JournalField::account, JournalField::bankSummary)
+                       .arg(PairField::entry, Table::statementPairs),
+                   range + QVariantList{openingEntrySummary});
     Dataset lineRows;
     lineRows.open(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? AND %2 >= ? AND %2 < ? "
                                  "AND %1 NOT IN (SELECT %8 FROM %9 WHERE %8 IS NOT NULL)")
-                      .arg(StatementTable::key, StatementTable::when, StatementTable::moneyIn, StatementTable::moneyOut,
-                           StatementTable::serial, StatementTable::table, StatementTable::account, PairTable::line,
-                           PairTable::table),
+                      .arg(LineField::key, LineField::when, LineField::moneyIn, LineField::moneyOut,
+                           LineField::serial, Table::statementLines, LineField::account, PairField::line,
+                           Table::statementPairs),
                   range);
     QVector<Item> entries, lines;
     entries.reserve(entryRows.rowCount());
@@ -249,14 +254,14 @@ void pairByHand(const QString& account, const QVector<qint64>& entries, const QV
     Dataset e;
     e.open(QStringLiteral("SELECT %1, %2, %3, %4, CASE WHEN EXISTS (SELECT 1 FROM %5 WHERE %6 = %7.%1) THEN 1 ELSE 0 END FROM %7 "
                           "WHERE %1 IN (%8)")
-               .arg(BankEntryTable::key, BankEntryTable::account, BankEntryTable::debit, BankEntryTable::credit, PairTable::table,
-                    PairTable::entry, BankEntryTable::table, marks(entries.size())),
+               .arg(JournalField::key, JournalField::account, JournalField::debit, JournalField::credit, Table::statementPairs,
+                    PairField::entry, Table::bank, marks(entries.size())),
            idParams(entries));
     Dataset l;
     l.open(QStringLiteral("SELECT %1, %2, %3, %4, CASE WHEN EXISTS (SELECT 1 FROM %5 WHERE %6 = %7.%1) THEN 1 ELSE 0 END FROM %7 "
                           "WHERE %1 IN (%8)")
-               .arg(StatementTable::key, StatementTable::account, StatementTable::moneyIn, StatementTable::moneyOut,
-                    PairTable::table, PairTable::line, StatementTable::table, marks(lines.size())),
+               .arg(LineField::key, LineField::account, LineField::moneyIn, LineField::moneyOut,
+                    Table::statementPairs, PairField::line, Table::statementLines, marks(lines.size())),
            idParams(lines));
     if (e.rowCount() != QSet<qint64>(entries.begin(), entries.end()).size()
         || l.rowCount() != QSet<qint64>(lines.begin(), lines.end()).size())
@@ -288,19 +293,19 @@ int unpair(const QVector<qint64>& entries, const QVector<qint64>& lines)
     // A condition for each side that names members: an empty IN list is SQLite's alone.
     QStringList named;
     if (!entries.isEmpty())
-        named << QStringLiteral("%1 IN (%2)").arg(PairTable::entry, marks(entries.size()));
+        named << QStringLiteral("%1 IN (%2)").arg(PairField::entry, marks(entries.size()));
     if (!lines.isEmpty())
-        named << QStringLiteral("%1 IN (%2)").arg(PairTable::line, marks(lines.size()));
+        named << QStringLiteral("%1 IN (%2)").arg(PairField::line, marks(lines.size()));
     const QString members = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                                .arg(PairTable::group, PairTable::table, named.join(QStringLiteral(" OR ")));
+                                .arg(PairField::group, Table::statementPairs, named.join(QStringLiteral(" OR ")));
     const QVariantList params = idParams(entries) + idParams(lines);
     Transaction t;
     const int groups = Connection::instance()
                            .scalar(QStringLiteral("SELECT count(DISTINCT %1) FROM %2 WHERE %1 IN (%3)")
-                                       .arg(PairTable::group, PairTable::table, members),
+                                       .arg(PairField::group, Table::statementPairs, members),
                                    params)
                            .toInt();
-    Command::execute(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)").arg(PairTable::table, PairTable::group, members), params);
+    Command::execute(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)").arg(Table::statementPairs, PairField::group, members), params);
     t.commit();
     return groups;
 }

@@ -3,7 +3,12 @@
 #include "AppError.h"
 #include "Command.h"
 #include "Dataset.h"
-#include "ReconcileNames.h"
+#include "JournalKind.h"
+#include "Tables.h"
+
+// The reconciliation tables' fields, by short names.
+namespace LineField = StatementLineField;
+namespace PairField = StatementPairField;
 
 namespace ReconcileLists {
 namespace {
@@ -22,26 +27,28 @@ QString placeholders(qsizetype n)
 
 Connection::Statement entries(const QString& account, const QDate& from, const QDate& to, bool unpairedOnly)
 {
-    using namespace BankEntryTable;
+    namespace J = JournalField;
     const QString sql =
         QStringLiteral("SELECT e.%1, e.%2, e.%3, e.%4, e.%5, e.%6, e.%7, CASE WHEN p.%8 IS NULL THEN '' ELSE '%9' END AS %10 "
                        "FROM %11 e LEFT JOIN %12 p ON p.%13 = e.%1 WHERE e.%14 = ? AND e.%2 >= ? AND e.%2 < ? AND e.%4 IS DISTINCT FROM ?%15 "
                        "ORDER BY e.%2, e.%1")
-            .arg(key, when, voucher, summary, debit, credit, operatorName, PairTable::group, pairedMark)
-            .arg(pairedField, table, PairTable::table, PairTable::entry, BankEntryTable::account,
-                 unpairedOnly ? QStringLiteral(" AND p.%1 IS NULL").arg(PairTable::group) : QString());
-    return {sql, {account, dayStart(from), dayStart(to.addDays(1)), openingSummary}};
+            .arg(J::key, J::bankDate, J::voucher, J::bankSummary, J::debit, J::credit, J::operatorName, PairField::group,
+                 pairedMark)
+            .arg(pairedField, Table::bank, Table::statementPairs, PairField::entry, J::account,
+                 unpairedOnly ? QStringLiteral(" AND p.%1 IS NULL").arg(PairField::group) : QString());
+    return {sql, {account, dayStart(from), dayStart(to.addDays(1)), openingEntrySummary}};
 }
 
 Connection::Statement lines(const QString& account, const QDate& from, const QDate& to, bool unpairedOnly)
 {
-    using namespace StatementTable;
+    using namespace StatementLineField;
     const QString sql =
         QStringLiteral("SELECT l.%1, l.%2, l.%3, l.%4, l.%5, l.%6, l.%7, l.%8, l.%9, CASE WHEN p.%10 IS NULL THEN '' ELSE '%11' END AS %12 "
                        "FROM %13 l LEFT JOIN %14 p ON p.%15 = l.%1 WHERE l.%16 = ? AND l.%2 >= ? AND l.%2 < ?%17 ORDER BY l.%2, l.%1")
             .arg(key, when, summary, moneyIn, moneyOut, balance, counterparty, serial, source)
-            .arg(PairTable::group, pairedMark, pairedField, table, PairTable::table, PairTable::line, StatementTable::account,
-                 unpairedOnly ? QStringLiteral(" AND p.%1 IS NULL").arg(PairTable::group) : QString());
+            .arg(PairField::group, pairedMark, pairedField, Table::statementLines, Table::statementPairs, PairField::line,
+                 LineField::account,
+                 unpairedOnly ? QStringLiteral(" AND p.%1 IS NULL").arg(PairField::group) : QString());
     return {sql, {account, dayStart(from), dayStart(to.addDays(1))}};
 }
 
@@ -57,11 +64,11 @@ void checkTypedLine(const StatementLine& line)
 
 qint64 addLine(const QString& account, const StatementLine& l, const QString& operatorName, const QDateTime& now)
 {
-    using namespace StatementTable;
+    using namespace StatementLineField;
     checkTypedLine(l);
     return Connection::instance()
         .scalar(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9, %10, %11) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING %12")
-                    .arg(table, StatementTable::account, when, summary, moneyIn, moneyOut, balance, counterparty, serial)
+                    .arg(Table::statementLines, LineField::account, when, summary, moneyIn, moneyOut, balance, counterparty, serial)
                     .arg(importedAt, importedBy, key),
                 {account, l.whenText(), l.summary, l.in.toStorage(), l.out.toStorage(),
                  l.balance ? l.balance->toStorage() : QVariant(), l.counterparty, l.serial,
@@ -71,10 +78,11 @@ qint64 addLine(const QString& account, const StatementLine& l, const QString& op
 
 void updateLine(qint64 k, const StatementLine& l)
 {
-    using namespace StatementTable;
+    using namespace StatementLineField;
     checkTypedLine(l);
     const int changed = Command::execute(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ?, %5 = ?, %6 = ?, %7 = ?, %8 = ? WHERE %9 = ?")
-                                             .arg(table, when, summary, moneyIn, moneyOut, balance, counterparty, serial, key),
+                                             .arg(Table::statementLines, when, summary, moneyIn, moneyOut, balance, counterparty,
+                                                  serial, key),
                                          {l.whenText(), l.summary, l.in.toStorage(), l.out.toStorage(),
                                           l.balance ? l.balance->toStorage() : QVariant(), l.counterparty, l.serial,
                                           QVariant::fromValue<qlonglong>(k)});
@@ -90,17 +98,17 @@ void deleteLines(const QVector<qint64>& keys)
     for (qint64 k : keys)
         params << QVariant::fromValue<qlonglong>(k);
     Transaction t;
-    Command::execute(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)").arg(StatementTable::table, StatementTable::key, placeholders(keys.size())),
-                     params);
+    Command::execute(
+        QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)").arg(Table::statementLines, LineField::key, placeholders(keys.size())), params);
     t.commit();
 }
 
 StatementLine line(qint64 k)
 {
-    using namespace StatementTable;
+    using namespace StatementLineField;
     Dataset ds;
     ds.open(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7, %8 FROM %9 WHERE %10 = ?")
-                .arg(when, summary, moneyIn, moneyOut, balance, counterparty, serial, sourceLine, table)
+                .arg(when, summary, moneyIn, moneyOut, balance, counterparty, serial, sourceLine, Table::statementLines)
                 .arg(key),
             {QVariant::fromValue<qlonglong>(k)});
     if (ds.isEmpty())

@@ -2,11 +2,16 @@
 
 #include "Connection.h"
 #include "Dataset.h"
-#include "ReconcileNames.h"
+#include "JournalKind.h"
 #include "Session.h"
+#include "Tables.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+
+// The reconciliation tables' fields, by short names.
+namespace LineField = StatementLineField;
+namespace PairField = StatementPairField;
 
 Money Reconciliation::total(const QVector<ReconciliationItem>& items)
 {
@@ -34,9 +39,9 @@ QString lateGroups()
 {
     return QStringLiteral("SELECT p.%1 FROM %2 p JOIN %3 e ON e.%4 = p.%5 WHERE e.%6 >= ? "
                           "UNION SELECT p.%1 FROM %2 p JOIN %7 l ON l.%8 = p.%9 WHERE l.%10 >= ?")
-        .arg(PairTable::group, PairTable::table, BankEntryTable::table, BankEntryTable::key, PairTable::entry,
-             BankEntryTable::when, StatementTable::table, StatementTable::key, PairTable::line)
-        .arg(StatementTable::when);
+        .arg(PairField::group, Table::statementPairs, Table::bank, JournalField::key, PairField::entry,
+             JournalField::bankDate, Table::statementLines, LineField::key, PairField::line)
+        .arg(LineField::when);
 }
 
 ReconciliationItem itemOf(const Dataset& ds, int r, int amountField)
@@ -59,8 +64,8 @@ Reconciliation compute(const QString& account, const QDate& day)
     r.bookBalance = Money::fromStorage(
         c.scalar(QStringLiteral("SELECT CAST(coalesce(sum(coalesce(%1, 0) - coalesce(%2, 0)), 0) AS BIGINT) FROM %3 "
                                 "WHERE %4 = ? AND %5 >= ? AND %5 < ?")
-                     .arg(BankEntryTable::debit, BankEntryTable::credit, BankEntryTable::table, BankEntryTable::account,
-                          BankEntryTable::when),
+                     .arg(JournalField::debit, JournalField::credit, Table::bank, JournalField::account,
+                          JournalField::bankDate),
                  {account, monthStart, next}));
 
     // Sums are cast, as a server sums bigints into a wider type.
@@ -68,17 +73,17 @@ Reconciliation compute(const QString& account, const QDate& day)
     // (later in time, or at the same time with a later key).
     Dataset last;
     last.open(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %3 < ? AND %2 IS NOT NULL ORDER BY %3 DESC, %1 DESC LIMIT 1")
-                  .arg(StatementTable::key, StatementTable::balance, StatementTable::when, StatementTable::table,
-                       StatementTable::account),
+                  .arg(LineField::key, LineField::balance, LineField::when, Table::statementLines,
+                       LineField::account),
               {account, next});
     const QString movements = QStringLiteral("SELECT CAST(coalesce(sum(%1 - %2), 0) AS BIGINT) FROM %3 WHERE %4 = ? AND %5 < ?")
-                                  .arg(StatementTable::moneyIn, StatementTable::moneyOut, StatementTable::table,
-                                       StatementTable::account, StatementTable::when);
+                                  .arg(LineField::moneyIn, LineField::moneyOut, Table::statementLines,
+                                       LineField::account, LineField::when);
     if (last.isEmpty()) {
         r.statementBalance = Money::fromStorage(c.scalar(movements, {account, next}));
     } else {
         const QVariant key = last.valueAt(0, 0), when = last.valueAt(0, 2);
-        const QString after = QStringLiteral(" AND (%1 > ? OR (%1 = ? AND %2 > ?))").arg(StatementTable::when, StatementTable::key);
+        const QString after = QStringLiteral(" AND (%1 > ? OR (%1 = ? AND %2 > ?))").arg(LineField::when, LineField::key);
         r.statementBalance = Money::fromStorage(last.valueAt(0, 1))
             + Money::fromStorage(c.scalar(movements + after, {account, next, when, when, key}));
     }
@@ -87,10 +92,10 @@ Reconciliation compute(const QString& account, const QDate& day)
     entries.open(QStringLiteral("SELECT e.%1, e.%2, e.%3, e.%4, e.%5 FROM %6 e LEFT JOIN %7 p ON p.%8 = e.%9 "
                                 "WHERE e.%10 = ? AND e.%1 < ? AND e.%2 IS DISTINCT FROM ? AND (p.%11 IS NULL OR p.%11 IN (%12)) "
                                 "ORDER BY e.%1, e.%9")
-                     .arg(BankEntryTable::when, BankEntryTable::summary, BankEntryTable::voucher, BankEntryTable::debit,
-                          BankEntryTable::credit, BankEntryTable::table, PairTable::table, PairTable::entry, BankEntryTable::key)
-                     .arg(BankEntryTable::account, PairTable::group, lateGroups()),
-                 {account, next, BankEntryTable::openingSummary, next, next});
+                     .arg(JournalField::bankDate, JournalField::bankSummary, JournalField::voucher, JournalField::debit,
+                          JournalField::credit, Table::bank, Table::statementPairs, PairField::entry, JournalField::key)
+                     .arg(JournalField::account, PairField::group, lateGroups()),
+                 {account, next, openingEntrySummary, next, next});
     for (int i = 0; i < entries.rowCount(); ++i) {
         if (!Money::fromStorage(entries.valueAt(i, 3)).isZero())
             r.bookInBankNot << itemOf(entries, i, 3);
@@ -101,9 +106,9 @@ Reconciliation compute(const QString& account, const QDate& day)
     Dataset lines;
     lines.open(QStringLiteral("SELECT l.%1, l.%2, l.%3, l.%4, l.%5 FROM %6 l LEFT JOIN %7 p ON p.%8 = l.%9 "
                               "WHERE l.%10 = ? AND l.%1 < ? AND (p.%11 IS NULL OR p.%11 IN (%12)) ORDER BY l.%1, l.%9")
-                   .arg(StatementTable::when, StatementTable::summary, StatementTable::serial, StatementTable::moneyIn,
-                        StatementTable::moneyOut, StatementTable::table, PairTable::table, PairTable::line, StatementTable::key)
-                   .arg(StatementTable::account, PairTable::group, lateGroups()),
+                   .arg(LineField::when, LineField::summary, LineField::serial, LineField::moneyIn,
+                        LineField::moneyOut, Table::statementLines, Table::statementPairs, PairField::line, LineField::key)
+                   .arg(LineField::account, PairField::group, lateGroups()),
                {account, next, next, next});
     for (int i = 0; i < lines.rowCount(); ++i) {
         if (!Money::fromStorage(lines.valueAt(i, 3)).isZero())

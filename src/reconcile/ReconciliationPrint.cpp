@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 namespace {
@@ -64,10 +63,7 @@ ReconciliationPrint::ReconciliationPrint(Reconciliation data, QString preparer)
     rows_ << Row{data_.verdict(), {}, {}, {}, {}, true};
 }
 
-QPageLayout ReconciliationPrint::defaultPageLayout()
-{
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-}
+QPageLayout ReconciliationPrint::defaultPageLayout() { return PrintPages::a4(15); }
 
 int ReconciliationPrint::rowsPerPage(const QRectF& pageMm) const
 {
@@ -127,47 +123,25 @@ void ReconciliationPrint::paintPage(QPainter& p, const QRectF& pageMm, double do
     p.drawText(foot, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("第 %1 页 共 %2 页").arg(page + 1).arg(pages));
 }
 
-void ReconciliationPrint::render(QPrinter* printer) const
-{
-    QPainter p(printer);
-    if (!p.isActive())
-        return;
-    const QRectF pageMm(QPointF(0, 0), printer->pageLayout().paintRect(QPageLayout::Millimeter).size());
-    const int pages = pageCount(printer->pageLayout());
-    for (int i = 0; i < pages; ++i) {
-        if (i > 0)
-            printer->newPage();
-        paintPage(p, pageMm, printer->resolution() / 25.4, i, pages);
-    }
-}
+void ReconciliationPrint::render(QPrinter* printer) const { PrintPages::print(printer, painter(printer->pageLayout())); }
 
 QVector<QImage> ReconciliationPrint::renderImages(const QPageLayout& page, int dpi) const
 {
-    const QRectF full = page.fullRect(QPageLayout::Millimeter);
-    const QRectF paintMm = page.paintRect(QPageLayout::Millimeter);
-    const double dotsPerMm = dpi / 25.4;
-    const int pages = pageCount(page);
-    QVector<QImage> out;
-    for (int i = 0; i < pages; ++i) {
-        QImage img(qRound(full.width() * dotsPerMm), qRound(full.height() * dotsPerMm), QImage::Format_RGB32);
-        img.setDotsPerMeterX(qRound(dotsPerMm * 1000));
-        img.setDotsPerMeterY(qRound(dotsPerMm * 1000));
-        img.fill(Qt::white);
-        QPainter p(&img);
-        p.translate(paintMm.left() * dotsPerMm, paintMm.top() * dotsPerMm);
-        paintPage(p, QRectF(QPointF(0, 0), paintMm.size()), dotsPerMm, i, pages);
-        p.end();
-        out << img;
-    }
-    return out;
+    return PrintPages::images(page, dpi, painter(page));
+}
+
+PrintPages::Painter ReconciliationPrint::painter(const QPageLayout& page) const
+{
+    return [this, pages = pageCount(page)](QPainter& p, const QRectF& pageMm, double dotsPerMm, const std::function<bool()>& newPage) {
+        for (int i = 0; i < pages; ++i) {
+            if (i > 0 && !newPage())
+                return;
+            paintPage(p, pageMm, dotsPerMm, i, pages);
+        }
+    };
 }
 
 void ReconciliationPrint::preview(QWidget* parent) const
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(defaultPageLayout());
-    QPrintPreviewDialog dlg(&printer, parent);
-    dlg.setWindowState(Qt::WindowMaximized);
-    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [this](QPrinter* p) { render(p); });
-    dlg.exec();
+    PrintPages::preview(parent, defaultPageLayout(), [this](QPrinter* p) { render(p); });
 }

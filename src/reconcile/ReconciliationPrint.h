@@ -2,6 +2,7 @@
 // The printed 银行存款余额调节表: title, the account and the day, a table of the statement's rows,
 // the preparer and "第 n 页 共 m 页" on every page. Laid out in millimetres, so it reads the same
 // at a printer's 1200 dpi as on screen.
+#include "PrintPages.h"
 #include "Reconciliation.h"
 
 #include <QImage>
@@ -35,6 +36,7 @@ private:
     // Rows that fit under the page head and above the page foot of one page.
     int rowsPerPage(const QRectF& pageMm) const;
     void paintPage(QPainter& p, const QRectF& pageMm, double dotsPerMm, int page, int pages) const;
+    PrintPages::Painter painter(const QPageLayout& page) const;
 
     Reconciliation data_;
     QString preparer_;

@@ -4,8 +4,8 @@
 #include "Command.h"
 #include "Connection.h"
 #include "Dataset.h"
-#include "ReconcileNames.h"
 #include "Session.h"
+#include "Tables.h"
 #include "StatementParse.h"
 
 #include <QFileInfo>
@@ -14,11 +14,21 @@
 #include <QHash>
 #include <algorithm>
 
+// The reconciliation tables' fields, by short names.
+namespace LineField = StatementLineField;
+namespace MappingField = StatementLayoutField;
+
 QString ImportPreview::breakText() const
 {
     QStringList out;
-    for (const BalanceBreak& b : breaks)
-        out << QStringLiteral("第 %1 行余额不连续：应为 %2，文件中为 %3").arg(b.sourceLine).arg(b.expected.toString(), b.printed.toString());
+    for (const BalanceBreak& b : breaks) {
+        QString line = QStringLiteral("第 %1 行余额不连续：应为 %2，文件中为 %3").arg(b.sourceLine).arg(b.expected.toString(), b.printed.toString());
+        if (b.against == BalanceBreak::Against::StoredBefore)
+            line += QStringLiteral("（上接已导入的 %1 记录）").arg(b.storedWhen);
+        else if (b.against == BalanceBreak::Against::StoredAfter)
+            line += QStringLiteral("（下接已导入的 %1 记录）").arg(b.storedWhen);
+        out << line;
+    }
     return out.join(u'\n');
 }
 
@@ -39,12 +49,66 @@ QString keyOf(const StatementLine& l)
                  l.serial);
 }
 
+struct StoredLine {
+    QString when;
+    Money in, out;
+    QVariant balance;
+};
+
+// The account's stored line next to `line`: the last one at or before its instant, passing over
+// the stored twins of the file's own lines of that instant (`twins`, by key, as often as
+// counted), or the first one after it.
+std::optional<StoredLine> storedNeighbour(const QString& account, const StatementLine& line, bool before, QHash<QString, int> twins)
+{
+    qlonglong passable = 0;
+    const QString instant = line.whenText() + u'|';
+    for (auto it = twins.cbegin(); it != twins.cend(); ++it)
+        if (it.key().startsWith(instant))
+            passable += it.value();
+    Dataset q;
+    q.open(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? AND %1 %8 ? ORDER BY %1 %9, %10 %9 LIMIT ?")
+               .arg(LineField::when, LineField::moneyIn, LineField::moneyOut, LineField::balance,
+                    LineField::serial, Table::statementLines, LineField::account)
+               .arg(before ? QStringLiteral("<=") : QStringLiteral(">"), before ? QStringLiteral("DESC") : QStringLiteral("ASC"),
+                    LineField::key),
+           {account, line.whenText(), before ? passable + 1 : 1});
+    for (int r = 0; r < q.rowCount(); ++r) {
+        const QString when = q.valueAt(r, 0).toString();
+        const qlonglong in = q.valueAt(r, 1).toLongLong(), out = q.valueAt(r, 2).toLongLong();
+        auto twin = twins.find(keyOf(when, in, out, q.valueAt(r, 3), q.valueAt(r, 4).toString()));
+        if (before && twin != twins.end() && twin.value() > 0) {
+            --twin.value();
+            continue;
+        }
+        return StoredLine{when, Money::fromUnits(in), Money::fromUnits(out), q.valueAt(r, 3)};
+    }
+    return std::nullopt;
+}
+
+// The break between the file's oldest new line and the stored line before it, or between the
+// file's newest new line and the stored line after it.
+std::optional<BalanceBreak> storedBreak(const QString& account, const StatementLine& line, bool before,
+                                        const QHash<QString, int>& twins)
+{
+    if (!line.balance)
+        return std::nullopt;
+    const auto stored = storedNeighbour(account, line, before, twins);
+    if (!stored || stored->balance.isNull())
+        return std::nullopt;
+    const Money balance = Money::fromStorage(stored->balance);
+    const Money expected = before ? balance + line.in - line.out : balance - stored->in + stored->out;
+    if (expected == *line.balance)
+        return std::nullopt;
+    using A = BalanceBreak::Against;
+    return BalanceBreak{line.sourceLine, expected, *line.balance, before ? A::StoredBefore : A::StoredAfter, stored->when};
+}
+
 } // namespace
 
 StatementLayouts::Assigned assignedFor(const QString& account)
 {
     const QVariant v = Connection::instance().scalar(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(MappingTable::mapping, MappingTable::table, MappingTable::account),
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(MappingField::mapping, Table::statementLayouts, MappingField::account),
         {account});
     return StatementLayouts::fromText(v.toString());
 }
@@ -53,7 +117,7 @@ void rememberLayout(const QString& account, const SheetReader::Rows& rows, const
 {
     // The account keeps the spelling last given, as a replaced row would.
     Command::execute(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?) ON CONFLICT (%2) DO UPDATE SET %2 = excluded.%2, %3 = excluded.%3")
-                         .arg(MappingTable::table, MappingTable::account, MappingTable::mapping),
+                         .arg(Table::statementLayouts, MappingField::account, MappingField::mapping),
                      {account, StatementLayouts::toText(StatementLayouts::assignedOf(rows, layout))});
 }
 
@@ -74,7 +138,7 @@ QVector<BalanceBreak> balanceBreaks(const QVector<StatementLine>& lines)
         if (previous) {
             const Money expected = *previous->balance + l.in - l.out;
             if (expected != *l.balance)
-                out << BalanceBreak{l.sourceLine, expected, *l.balance};
+                out << BalanceBreak{l.sourceLine, expected, *l.balance, BalanceBreak::Against::FileLine, {}};
         }
         previous = &l;
     }
@@ -105,23 +169,44 @@ ImportPreview preview(const QString& account, const QString& filePath, const QVe
     QHash<QString, int> stored;
     Dataset q;
     q.open(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? AND %1 BETWEEN ? AND ?")
-            .arg(StatementTable::when, StatementTable::moneyIn, StatementTable::moneyOut, StatementTable::balance,
-                 StatementTable::serial, StatementTable::table, StatementTable::account),
+            .arg(LineField::when, LineField::moneyIn, LineField::moneyOut, LineField::balance,
+                 LineField::serial, Table::statementLines, LineField::account),
         {account, first->whenText(), last->whenText()});
     for (int r = 0; r < q.rowCount(); ++r)
         ++stored[keyOf(q.valueAt(r, 0).toString(), q.valueAt(r, 1).toLongLong(), q.valueAt(r, 2).toLongLong(), q.valueAt(r, 3),
                        q.valueAt(r, 4).toString())];
 
     // Stored oldest first, so lines of one day without times keep their order by key.
-    for (const StatementLine& l : p.newestFirst ? reversed : lines) {
-        auto it = stored.find(keyOf(l));
-        if (it != stored.end() && it.value() > 0) {
+    const QVector<StatementLine>& oldestFirst = p.newestFirst ? reversed : lines;
+    QHash<QString, int> twins; // the stored lines the file repeats, by key
+    bool firstFresh = false, lastFresh = false;
+    for (qsizetype i = 0; i < oldestFirst.size(); ++i) {
+        const StatementLine& l = oldestFirst.at(i);
+        const QString key = keyOf(l);
+        auto it = stored.find(key);
+        const bool fresh = it == stored.end() || it.value() == 0;
+        if (fresh) {
+            p.fresh << l;
+        } else {
             --it.value();
             ++p.duplicates;
-        } else {
-            p.fresh << l;
+            ++twins[key];
         }
+        if (i == 0)
+            firstFresh = fresh;
+        lastFresh = fresh;
     }
+
+    // Where the file begins or ends with a new line, its balance runs on from the stored lines;
+    // where it begins or ends with a stored one, its own lines carry the balance across.
+    if (firstFresh)
+        if (auto b = storedBreak(account, oldestFirst.first(), true, twins))
+            p.breaks.prepend(*b);
+    if (lastFresh)
+        if (auto b = storedBreak(account, oldestFirst.last(), false, twins))
+            p.breaks.append(*b);
+    std::stable_sort(p.breaks.begin(), p.breaks.end(),
+                     [](const BalanceBreak& a, const BalanceBreak& b) { return a.sourceLine < b.sourceLine; });
     return p;
 }
 
@@ -149,20 +234,20 @@ int commit(const ImportPreview& preview, const QString& operatorName, const QDat
                                l.sourceLine});
     using T = JsonColumn::Type;
     const QString lines = Connection::instance().jsonArrayRows(
-        {{StatementTable::when, T::Text}, {StatementTable::summary, T::Text}, {StatementTable::moneyIn, T::Integer},
-         {StatementTable::moneyOut, T::Integer}, {StatementTable::balance, T::Integer}, {StatementTable::counterparty, T::Text},
-         {StatementTable::serial, T::Text}, {StatementTable::sourceLine, T::Integer}});
+        {{LineField::when, T::Text}, {LineField::summary, T::Text}, {LineField::moneyIn, T::Integer},
+         {LineField::moneyOut, T::Integer}, {LineField::balance, T::Integer}, {LineField::counterparty, T::Text},
+         {LineField::serial, T::Text}, {LineField::sourceLine, T::Integer}});
     const auto item = [](const QString& column) { return QStringLiteral("f.") + column; };
     Transaction t;
     Command::execute(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13) "
                                     "SELECT ?, %14, %15, %16, %17, %18, %19, %20, ?, %21, ?, ? FROM %22 AS f ORDER BY f.ord")
-                         .arg(StatementTable::table, StatementTable::account, StatementTable::when, StatementTable::summary,
-                              StatementTable::moneyIn, StatementTable::moneyOut, StatementTable::balance,
-                              StatementTable::counterparty, StatementTable::serial)
-                         .arg(StatementTable::source, StatementTable::sourceLine, StatementTable::importedAt,
-                              StatementTable::importedBy, item(StatementTable::when), item(StatementTable::summary),
-                              item(StatementTable::moneyIn), item(StatementTable::moneyOut), item(StatementTable::balance))
-                         .arg(item(StatementTable::counterparty), item(StatementTable::serial), item(StatementTable::sourceLine), lines),
+                         .arg(Table::statementLines, LineField::account, LineField::when, LineField::summary,
+                              LineField::moneyIn, LineField::moneyOut, LineField::balance,
+                              LineField::counterparty, LineField::serial)
+                         .arg(LineField::source, LineField::sourceLine, LineField::importedAt,
+                              LineField::importedBy, item(LineField::when), item(LineField::summary),
+                              item(LineField::moneyIn), item(LineField::moneyOut), item(LineField::balance))
+                         .arg(item(LineField::counterparty), item(LineField::serial), item(LineField::sourceLine), lines),
                      {preview.account, preview.fileName, now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), operatorName,
                       QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact))});
     t.commit();

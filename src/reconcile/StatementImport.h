@@ -8,11 +8,15 @@
 #include <QVector>
 
 // A break in the printed running balance: the line's balance is not the previous one's plus the
-// line's movement (a missing line, or lines of another account or file).
+// line's movement (a missing line, or lines of another account or file). The previous or next
+// line may be one already stored for the account.
 struct BalanceBreak {
+    enum class Against { FileLine, StoredBefore, StoredAfter };
     int sourceLine = 0;
     Money expected;
     Money printed;
+    Against against = Against::FileLine;
+    QString storedWhen; // the stored line's time, when it is against one
 };
 
 struct ImportPreview {
@@ -37,7 +41,9 @@ std::optional<StatementLayout> layoutFor(const SheetReader::Rows& rows, const QS
 
 // Compares the lines with what is stored for the account: a line equal in date and time, both
 // amounts, balance and serial to a stored one is a duplicate (as many times as it is stored).
-// Checks the running balance in the order the file lists the lines (oldest or newest first).
+// Checks the running balance in the order the file lists the lines (oldest or newest first), and
+// where the file's oldest or newest line is new, against the account's stored line right before
+// or after it (a stored line of the same instant as the oldest counts as before it).
 ImportPreview preview(const QString& account, const QString& filePath, const QVector<StatementLine>& lines);
 
 // The whole road without dialogs: read, layout, lines, preview. AppError names what failed.

@@ -9,7 +9,7 @@
 #include "Maximise.h"
 #include "Messages.h"
 #include "ReconcileLists.h"
-#include "ReconcileNames.h"
+#include "Tables.h"
 #include "StatementParse.h"
 #include "uDM.h"
 #include "uDuiZhangDanEdit.h"
@@ -29,6 +29,9 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
+
+// The reconciliation tables' fields, by short names.
+namespace LineField = StatementLineField;
 
 TfrmYinHangDuiZhang* frmYinHangDuiZhang = nullptr;
 
@@ -101,25 +104,25 @@ TfrmYinHangDuiZhang::TfrmYinHangDuiZhang(QWidget* owner) : QDialog(owner)
     GridEntries = new DBGrid(this);
     GridEntries->setDataset(&Entries);
     GridEntries->setMultiSelect(true);
-    GridEntries->setColumns({GridColumn::dateTime(BankEntryTable::when, QStringLiteral("日期"), 130).footed(QStringLiteral("合计")),
-                             GridColumn::text(BankEntryTable::voucher, QStringLiteral("凭证号"), 70),
-                             GridColumn::text(BankEntryTable::summary, QStringLiteral("摘要"), 110),
-                             GridColumn::money(BankEntryTable::debit, QStringLiteral("借方（增加）"), 90).summed(),
-                             GridColumn::money(BankEntryTable::credit, QStringLiteral("贷方（减少）"), 90).summed(),
-                             GridColumn::text(BankEntryTable::operatorName, QStringLiteral("操作人"), 60),
+    GridEntries->setColumns({GridColumn::dateTime(JournalField::bankDate, QStringLiteral("日期"), 130).footed(QStringLiteral("合计")),
+                             GridColumn::text(JournalField::voucher, QStringLiteral("凭证号"), 70),
+                             GridColumn::text(JournalField::bankSummary, QStringLiteral("摘要"), 110),
+                             GridColumn::money(JournalField::debit, QStringLiteral("借方（增加）"), 90).summed(),
+                             GridColumn::money(JournalField::credit, QStringLiteral("贷方（减少）"), 90).summed(),
+                             GridColumn::text(JournalField::operatorName, QStringLiteral("操作人"), 60),
                              GridColumn::text(ReconcileLists::pairedField, QStringLiteral("对账"), 44)
                                  .aligned(Qt::AlignCenter)});
     GridEntries->view()->setAccessibleName(QStringLiteral("银行日记账"));
     GridLines = new DBGrid(this);
     GridLines->setDataset(&Lines);
     GridLines->setMultiSelect(true);
-    GridLines->setColumns({GridColumn::dateTime(StatementTable::when, QStringLiteral("交易日期"), 130).footed(QStringLiteral("合计")),
-                           GridColumn::text(StatementTable::summary, QStringLiteral("摘要"), 100),
-                           GridColumn::money(StatementTable::moneyIn, QStringLiteral("收入（贷方）"), 90).summed(),
-                           GridColumn::money(StatementTable::moneyOut, QStringLiteral("支出（借方）"), 90).summed(),
-                           GridColumn::money(StatementTable::balance, QStringLiteral("余额"), 90),
-                           GridColumn::text(StatementTable::counterparty, QStringLiteral("对方户名"), 100),
-                           GridColumn::text(StatementTable::serial, QStringLiteral("流水号"), 80),
+    GridLines->setColumns({GridColumn::dateTime(LineField::when, QStringLiteral("交易日期"), 130).footed(QStringLiteral("合计")),
+                           GridColumn::text(LineField::summary, QStringLiteral("摘要"), 100),
+                           GridColumn::money(LineField::moneyIn, QStringLiteral("收入（贷方）"), 90).summed(),
+                           GridColumn::money(LineField::moneyOut, QStringLiteral("支出（借方）"), 90).summed(),
+                           GridColumn::money(LineField::balance, QStringLiteral("余额"), 90),
+                           GridColumn::text(LineField::counterparty, QStringLiteral("对方户名"), 100),
+                           GridColumn::text(LineField::serial, QStringLiteral("流水号"), 80),
                            GridColumn::text(ReconcileLists::pairedField, QStringLiteral("对账"), 44)
                                .aligned(Qt::AlignCenter)});
     GridLines->view()->setAccessibleName(QStringLiteral("银行对账单"));

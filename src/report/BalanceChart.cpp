@@ -1,4 +1,5 @@
 #include "BalanceChart.h"
+#include "PrintPages.h"
 #include "SameName.h"
 
 #include <QBarCategoryAxis>
@@ -8,7 +9,6 @@
 #include <QLegend>
 #include <QLineSeries>
 #include <QPainter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QValueAxis>
 
@@ -140,10 +140,5 @@ void BalanceChart::render(QPrinter* printer)
 
 void BalanceChart::preview(QWidget* parent)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
-    QPrintPreviewDialog dlg(&printer, parent);
-    dlg.setWindowState(Qt::WindowMaximized);
-    connect(&dlg, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { render(p); });
-    dlg.exec();
+    PrintPages::preview(parent, PrintPages::a4(12, QPageLayout::Landscape), [this](QPrinter* p) { render(p); });
 }

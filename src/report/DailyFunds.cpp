@@ -29,7 +29,7 @@ QString moves(const OperatorFilter& onlyOperator, QVariantList& params, const QS
                         designOf(j).dateField, JournalField::debit, JournalField::credit, designOf(j).table);
         if (!bank)
             params << cashAccountName();
-        params << openingBalanceSummary() << inRangeFrom << from << to;
+        params << openingEntrySummary << inRangeFrom << from << to;
         if (onlyOperator) {
             sql += QStringLiteral(" AND %1 = ?").arg(JournalField::operatorName);
             params << *onlyOperator;

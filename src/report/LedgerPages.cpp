@@ -133,14 +133,14 @@ LedgerStatements ledgerStatements(JournalKind journal, int year, int month, cons
     LedgerStatements st;
 
     // Sums are cast, as a server sums into a wider type.
-    st.openings.params = {LedgerText::carriedOpening, from, to, openingBalanceSummary()};
+    st.openings.params = {LedgerText::carriedOpening, from, to, openingEntrySummary};
     st.openings.sql = QStringLiteral("SELECT %1, CAST(SUM(COALESCE(%2,0) - COALESCE(%3,0)) AS BIGINT), "
                                      "MAX(CASE WHEN %4 IS NOT DISTINCT FROM ? THEN 1 ELSE 0 END) FROM %5 "
                                      "WHERE %6 >= ? AND %6 < ? AND %7 IS NOT DISTINCT FROM ?%8 GROUP BY %9")
                           .arg(bookName, JournalField::debit, JournalField::credit, JournalField::detail, table, design.dateField,
                                design.summaryField, operatorCondition(onlyOperator, st.openings.params), book);
 
-    st.entries.params = {from, to, openingBalanceSummary()};
+    st.entries.params = {from, to, openingEntrySummary};
     st.entries.sql = QStringLiteral("SELECT %1 AS %10, %2, %3, %4, %5, %6, %7, %8 FROM %9 WHERE %2 >= ? AND %2 < ? AND %4 IS DISTINCT FROM ?")
                          .arg(account, design.dateField, JournalField::voucher, design.summaryField, JournalField::detail,
                               JournalField::subjectCode, JournalField::debit, JournalField::credit, table)
@@ -148,7 +148,7 @@ LedgerStatements ledgerStatements(JournalKind journal, int year, int month, cons
                      + operatorCondition(onlyOperator, st.entries.params)
                      + QStringLiteral(" ORDER BY %1, %2, %3").arg(book, design.dateField, JournalField::key);
 
-    st.yearBefore.params = {yearFrom, from, openingBalanceSummary()};
+    st.yearBefore.params = {yearFrom, from, openingEntrySummary};
     st.yearBefore.sql = QStringLiteral("SELECT %1, CAST(SUM(COALESCE(%2,0)) AS BIGINT), CAST(SUM(COALESCE(%3,0)) AS BIGINT) FROM %4 "
                                        "WHERE %5 >= ? AND %5 < ? AND %6 IS DISTINCT FROM ?%7 GROUP BY %8")
                             .arg(bookName, JournalField::debit, JournalField::credit, table, design.dateField, design.summaryField,

@@ -76,10 +76,7 @@ bool isTotal(LedgerLine::Kind k) { return k != LedgerLine::Kind::Entry; }
 
 LedgerPrinter::LedgerPrinter(QVector<LedgerBook> books, QObject* parent) : QObject(parent), books_(std::move(books)) {}
 
-QPageLayout LedgerPrinter::defaultPageLayout()
-{
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
-}
+QPageLayout LedgerPrinter::defaultPageLayout() { return PrintPages::a4(12); }
 
 int LedgerPrinter::linesPerPage(const QPageLayout& page)
 {
@@ -97,61 +94,37 @@ QVector<QVector<LedgerPage>> LedgerPrinter::layout(const QPageLayout& page) cons
 
 void LedgerPrinter::preview(QWidget* parent)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(defaultPageLayout());
-    QPrintPreviewDialog dlg(&printer, parent);
-    dlg.setWindowState(Qt::WindowMaximized);
-    connect(&dlg, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { render(p); });
-    // The switch for the day totals sits with the preview's own tools.
-    if (auto* bar = dlg.findChild<QToolBar*>()) {
-        QAction* days = bar->addAction(QStringLiteral("本日合计"));
-        days->setCheckable(true);
-        days->setChecked(dayTotals);
-        auto* view = dlg.findChild<QPrintPreviewWidget*>();
-        connect(days, &QAction::toggled, this, [this, view](bool on) {
-            dayTotals = on;
-            if (view)
-                view->updatePreview();
-        });
-    }
-    dlg.exec();
+    PrintPages::preview(parent, defaultPageLayout(), [this](QPrinter* p) { render(p); }, [this](QPrintPreviewDialog& dlg) {
+        // The switch for the day totals sits with the preview's own tools.
+        if (auto* bar = dlg.findChild<QToolBar*>()) {
+            QAction* days = bar->addAction(QStringLiteral("本日合计"));
+            days->setCheckable(true);
+            days->setChecked(dayTotals);
+            auto* view = dlg.findChild<QPrintPreviewWidget*>();
+            connect(days, &QAction::toggled, this, [this, view](bool on) {
+                dayTotals = on;
+                if (view)
+                    view->updatePreview();
+            });
+        }
+    });
 }
 
 void LedgerPrinter::render(QPrinter* printer) const
 {
-    QPainter p(printer);
-    if (!p.isActive())
-        return;
-    paint(p, printer->pageLayout(), printer->resolution() / 25.4, printer->colorMode() == QPrinter::Color,
-          [printer] { printer->newPage(); });
+    PrintPages::print(printer, painter(printer->pageLayout(), printer->colorMode() == QPrinter::Color));
 }
 
 QVector<QImage> LedgerPrinter::renderImages(const QPageLayout& page, int dpi, bool colored) const
 {
-    const QRectF full = page.fullRect(QPageLayout::Millimeter);
-    const QRectF paintMm = page.paintRect(QPageLayout::Millimeter);
-    const double dotsPerMm = dpi / 25.4;
-    const QSize size(qRound(full.width() * dotsPerMm), qRound(full.height() * dotsPerMm));
-    QVector<QImage> pages;
-    const auto start = [&] {
-        QImage img(size, QImage::Format_RGB32);
-        img.setDotsPerMeterX(qRound(dotsPerMm * 1000));
-        img.setDotsPerMeterY(qRound(dotsPerMm * 1000));
-        img.fill(Qt::white);
-        pages << img;
+    return PrintPages::images(page, dpi, painter(page, colored));
+}
+
+PrintPages::Painter LedgerPrinter::painter(const QPageLayout& page, bool colored) const
+{
+    return [this, page, colored](QPainter& p, const QRectF&, double dotsPerMm, const std::function<bool()>& newPage) {
+        paint(p, page, dotsPerMm, colored, [&newPage] { newPage(); });
     };
-    start();
-    QPainter painter(&pages.back());
-    const auto place = [&] { painter.translate(paintMm.left() * dotsPerMm, paintMm.top() * dotsPerMm); };
-    place();
-    paint(painter, page, dotsPerMm, colored, [&] {
-        painter.end();
-        start();
-        painter.begin(&pages.back());
-        place();
-    });
-    painter.end();
-    return pages;
 }
 
 void LedgerPrinter::paint(QPainter& p, const QPageLayout& page, double dotsPerMm, bool colored,

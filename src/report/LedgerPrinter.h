@@ -4,6 +4,7 @@
 // the month and "第 N 页". Sizes are millimetres, so a page holds the same lines at any
 // resolution; amounts are never cut: a cell too narrow prints its amount smaller.
 #include "LedgerPages.h"
+#include "PrintPages.h"
 
 #include <QImage>
 #include <QObject>
@@ -39,6 +40,7 @@ public:
 
 private:
     void paint(QPainter& p, const QPageLayout& page, double dotsPerMm, bool colored, const std::function<void()>& newPage) const;
+    PrintPages::Painter painter(const QPageLayout& page, bool colored) const;
 
     QVector<LedgerBook> books_;
 };

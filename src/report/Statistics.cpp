@@ -65,7 +65,6 @@ const QString notOpening = QStringLiteral(" and zhanyao IS DISTINCT FROM ?");
 QString midnight(const QDate& d) { return Dataset::dateTimeText(QDateTime(d, QTime(0, 0))); }
 }
 
-QString openingBalanceSummary() { return QStringLiteral("期初金额"); }
 
 Connection::Statement emptyStatistics(StatKind kind) { return compose(kind, QStringLiteral("1<>1"), {}); }
 
@@ -80,14 +79,14 @@ Connection::Statement yearMonthStatistics(JournalKind journal, const QString& ye
     const QString yyyy = QStringLiteral("%1").arg(y, 4, 10, QLatin1Char('0'));
     return compose(kind, QStringLiteral("yewurq >= ? and yewurq <= ?") + notOpening + QStringLiteral(" and Fillter=?"),
                    {yyyy + QStringLiteral("-01-01 00:00:00"), yyyy + QStringLiteral("-12-31 23:59:59"),
-                    openingBalanceSummary(), user});
+                    openingEntrySummary, user});
 }
 
 Connection::Statement bySummaryStatistics(JournalKind journal, const QDate& from, const QDate& to, const QString& user,
                                           const QString& bank)
 {
     QString where = QStringLiteral("yewurq >= ? and yewurq <= ?") + notOpening + QStringLiteral(" and Fillter=?");
-    QVariantList params{midnight(from), midnight(to), openingBalanceSummary(), user};
+    QVariantList params{midnight(from), midnight(to), openingEntrySummary, user};
     const QString account = trimCriterion(bank);
     if (journal == JournalKind::Bank && !account.isEmpty()) {
         where += QStringLiteral(" and KaiHuBank=?");
@@ -100,5 +99,5 @@ Connection::Statement byDayStatistics(JournalKind journal, const QDate& from, co
 {
     return compose(journal == JournalKind::Cash ? StatKind::CashByDay : StatKind::BankByDay,
                    QStringLiteral("yewurq >= ? and yewurq <= ?") + notOpening,
-                   {midnight(from), midnight(to), openingBalanceSummary()});
+                   {midnight(from), midnight(to), openingEntrySummary});
 }

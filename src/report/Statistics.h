@@ -9,9 +9,6 @@
 
 enum class StatKind { CashYearMonth, BankYearMonth, CashBySummary, BankBySummary, CashByDay, BankByDay };
 
-// The summary text of opening-balance entries.
-QString openingBalanceSummary();
-
 // The kind's select list and grouping with a condition that is never true: the columns, no rows.
 Connection::Statement emptyStatistics(StatKind kind);
 

@@ -1,5 +1,6 @@
 #include "u_OnLineAsk.h"
 
+#include "ExternalTool.h"
 #include "FakeMessages.h"
 #include "SmtpClient.h"
 #include "WindowRef.h"
@@ -44,10 +45,9 @@ class SmtpSink {
 public:
     SmtpSink()
     {
-        const QString python = QFile::exists(u"/usr/bin/python3"_s) ? u"/usr/bin/python3"_s : u"python3"_s;
         const QString script = QDir(qEnvironmentVariable("ZZ_TEST_DATA")).filePath(u"smtp_sink.py"_s);
         proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        proc.start(python, {script, folder.path(), account, secret});
+        proc.start(ExternalTool::python(), {script, folder.path(), account, secret});
         QByteArray out;
         while (!out.contains('\n') && proc.waitForReadyRead(20000))
             out += proc.readAllStandardOutput();

@@ -7,6 +7,7 @@
 #include "FakeMessages.h"
 #include "LogQuery.h"
 #include "Money.h"
+#include "Rights.h"
 #include "TestDatabase.h"
 #include "uCaoZuoRiZhi.h"
 #include "uDM.h"
@@ -134,6 +135,33 @@ private Q_SLOTS:
         QCOMPARE(captions, (QStringList{u"编号"_s, u"日期"_s, u"摘要"_s, u"明细"_s}));
     }
 
+    // Rights read by the captions of their check boxes; the column stays beside them, and a
+    // caption two groups share names its group.
+    void rightsByTheirCaptions()
+    {
+        const QVector<FieldChange> c = changeDetails(u"tuser"_s, u"{\"F6\":1,\"F15\":0,\"F11\":1}"_s,
+                                                     u"{\"F6\":0,\"F15\":1,\"F11\":0}"_s);
+        QStringList captions;
+        for (const FieldChange& f : c)
+            captions << f.caption + u'=' + f.before + u'>' + f.after;
+        QCOMPARE(captions, (QStringList{u"现金日记账权限·摘要设置 (F6)=1>0"_s, u"银行日记账权限·摘要设置 (F11)=1>0"_s,
+                                        u"月末结账 (F15)=0>1"_s}));
+
+        // A whole operator row: every right by its caption, none by its column alone.
+        QString row = u"{\"username\":\"张三\""_s;
+        for (const RightInfo& r : allRights())
+            row += u",\"%1\":1"_s.arg(r.column);
+        const QVector<FieldChange> added = changeDetails(u"tuser"_s, QString(), row + u",\"userID\":2}"_s);
+        QCOMPARE(added.size(), allRights().size() + 2);
+        QCOMPARE(added[0].caption, u"编号"_s);
+        QCOMPARE(added[1].caption, u"用户名"_s);
+        for (int i = 0; i < allRights().size(); ++i) {
+            const RightInfo& r = allRights().at(i);
+            QVERIFY2(added[i + 2].caption.endsWith(u" (%1)"_s.arg(r.column)) && added[i + 2].caption.contains(r.caption),
+                     qPrintable(added[i + 2].caption));
+        }
+    }
+
     void theWindow()
     {
         FakeMessages msgs;
@@ -143,6 +171,10 @@ private Q_SLOTS:
         QCOMPARE(w->DBGridEh1->dataset()->rowCount(), 6);
         QCOMPARE(w->DBGridEh1->footerText(0), u"共6条"_s);
         QVERIFY(w->cbOperator->findText(u"李四"_s) >= 0);
+        // Closings are kinds and a table of their own.
+        for (const QString& kind : {u"结账"_s, u"反结账"_s})
+            QCOMPARE(w->cbKind->itemText(w->cbKind->findData(kind)), kind);
+        QCOMPARE(w->cbTable->itemText(w->cbTable->findData(u"JieZhangYue"_s)), u"月末结账"_s);
 
         w->cbOperator->setCurrentText(u"李四"_s);
         w->btnQuery->trigger();

@@ -12,7 +12,7 @@
 #include "StoreFunctions.h"
 #include "TestDatabase.h"
 
-#include "AppError.h"
+#include "Refusal.h"
 #include "Dataset.h"
 
 #include <QDateTime>
@@ -24,15 +24,7 @@ using namespace Qt::StringLiterals;
 using LogFixture::Row;
 
 namespace {
-QString errorOf(const QString& sql)
-{
-    try {
-        Connection::instance().run(sql);
-    } catch (const AppError& e) {
-        return e.message();
-    }
-    return {};
-}
+QString errorOf(const QString& sql) { return refusalOf([&] { Connection::instance().run(sql); }); }
 
 void run(const QString& sql, const QVariantList& params = {}) { Connection::instance().run(sql, params); }
 } // namespace

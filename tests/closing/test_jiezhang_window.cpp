@@ -5,6 +5,7 @@
 #include "ClosedMonths.h"
 #include "MonthClosing.h"
 #include "DBGrid.h"
+#include "ExternalTool.h"
 #include "FakeFileDialogs.h"
 #include "FakeMessages.h"
 #include "Period.h"
@@ -17,7 +18,6 @@
 #include <QPrintPreviewDialog>
 #include <QTimer>
 #include <QLabel>
-#include <QProcess>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -153,11 +153,12 @@ private Q_SLOTS:
         w.btnExport->trigger();
         QCOMPARE(files.saveRequests.size(), 1);
         QCOMPARE(files.saveRequests[0].fileName, u"月末结账2024年03月"_s);
-        QProcess reader;
-        reader.start(u"python3"_s, {u"-c"_s, u"import csv,sys\nfor r in csv.reader(open(sys.argv[1], encoding='utf-8-sig')): print('|'.join(r))"_s,
-                                    out.filePath(u"结账.CSV"_s)});
-        QVERIFY(reader.waitForFinished(30000));
-        QCOMPARE(QString::fromUtf8(reader.readAllStandardOutput()).trimmed().split(u'\n'),
+        const auto read = ExternalTool::run(
+            ExternalTool::python(),
+            {u"-c"_s, u"import csv,sys\nfor r in csv.reader(open(sys.argv[1], encoding='utf-8-sig')): print('|'.join(r))"_s,
+             out.filePath(u"结账.CSV"_s)});
+        QVERIFY(read);
+        QCOMPARE(QString::fromUtf8(*read).trimmed().split(u'\n'),
                  (QStringList{u"日记账|操作员|开户银行|期初余额|本月借方合计|本月贷方合计|本年借方累计|本年贷方累计|期末余额"_s,
                               u"现金日记账|admin||0|100|0|110|0|100"_s, u"银行日记账|lisi|工商银行|0|0|2.5|0|2.5|-2.5"_s}));
     }

@@ -3,7 +3,7 @@
 // the store's lock against raw SQL, and data initialisation clearing closed months.
 #include "../journal/JournalFixture.h"
 
-#include "AppError.h"
+#include "Refusal.h"
 #include "Balances.h"
 #include "ClosedMonths.h"
 #include "Dataset.h"
@@ -73,15 +73,6 @@ QString summaryOf(const QString& month)
     return out.join(u'\n');
 }
 
-QString refusalOf(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const AppError& e) {
-        return e.message();
-    }
-    return {};
-}
 } // namespace
 
 class TestMonthClosing : public QObject {

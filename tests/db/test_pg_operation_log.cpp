@@ -48,6 +48,10 @@ const QStringList changes = {
     u"DELETE FROM YHRJZ"_s,
     u"DELETE FROM XJRJZ WHERE autoID = 2"_s,
     u"INSERT INTO CaoZuoRiZhi (CaoZuoYuan, LeiBie, XiuGaiHou) VALUES ('王五', '登录失败', '{\"窗口\":\"登录\"}')"_s,
+    // A closing, its change and its reopening, with the carry entries counted.
+    u"INSERT INTO JieZhangYue (YueFen, JieZhangSJ, JieZhangRen) VALUES ('2024-03', '2024-04-01 08:00:00', 'admin')"_s,
+    u"UPDATE JieZhangYue SET JieZhangRen = '李四'"_s,
+    u"DELETE FROM JieZhangYue"_s,
 };
 
 const QString logRows = u"SELECT XuHao, CaoZuoYuan, LeiBie, BiaoMing, JiLuHao, XiuGaiQian, XiuGaiHou FROM CaoZuoRiZhi ORDER BY XuHao"_s;
@@ -112,7 +116,7 @@ private Q_SLOTS:
         }
 
         const auto [file, server] = engines.run(logRows);
-        QCOMPARE(file.rows.size(), 21);
+        QCOMPARE(file.rows.size(), 24);
         QCOMPARE(server, file);
         // What the rows say, once, on the file.
         QCOMPARE(file.rows[2], (QStringList{u"3"_s, u"张三"_s, u"修改"_s, u"XJRJZ"_s, u"1"_s, u"{\"YuE\":5,\"Remark\":\"abc\"}"_s,
@@ -121,7 +125,10 @@ private Q_SLOTS:
         QCOMPARE(file.rows[12][2], u"修改记账年月"_s);
         QCOMPARE(file.rows[15][2], u"数据初始化"_s);
         QCOMPARE(file.rows[16][2], u"删除"_s);
-        QVERIFY(file.rows[18][6].contains(u"\\u0001\\u0002"_s));
+        QCOMPARE(file.rows[18].mid(2), (QStringList{u"结账"_s, u"JieZhangYue"_s, u"2024-03"_s, Outcome::null,
+                                                    u"{\"YueFen\":\"2024-03\",\"JieZhangSJ\":\"2024-04-01 08:00:00\",\"JieZhangRen\":\"admin\",\"结转条数\":1}"_s}));
+        QCOMPARE(file.rows[20][2], u"反结账"_s);
+        QVERIFY(file.rows[21][6].contains(u"\\u0001\\u0002"_s));
 
         const auto [fileLog, serverLog] = engines.run(wholeLog);
         QCOMPARE(chainOf(fileLog), storedChain(fileLog));

@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "DBGrid.h"
 #include "Dataset.h"
+#include "ExternalTool.h"
 #include "FakeFileDialogs.h"
 #include "FakeMessages.h"
 #include "TestDatabase.h"
@@ -16,7 +17,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QProgressDialog>
@@ -27,21 +27,10 @@ using GridExport::Format;
 
 namespace {
 
-QString python()
+// A reader's output; empty when it fails.
+QByteArray readBack(const char* reader, const QString& path)
 {
-    // The Debian interpreter, where python3-xlrd is installed.
-    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
-}
-
-QByteArray run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        qWarning().noquote() << program << args.join(u' ') << "failed:" << p.readAllStandardError();
-        return {};
-    }
-    return p.readAllStandardOutput();
+    return ExternalTool::run(ExternalTool::python(), {QStringLiteral("-c"), QString::fromUtf8(reader), path}).value_or(QByteArray());
 }
 
 // Readers print the rows as JSON lists of strings.
@@ -298,7 +287,7 @@ private Q_SLOTS:
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.read(3) == QByteArray("\xEF\xBB\xBF"));
-        const QByteArray json = run(python(), {QStringLiteral("-c"), QString::fromUtf8(CsvReader), path});
+        const QByteArray json = readBack(CsvReader, path);
         QVERIFY(!json.isEmpty());
         QCOMPARE(jsonRows(QJsonDocument::fromJson(json).array()), expectedText());
     }
@@ -322,7 +311,7 @@ private Q_SLOTS:
     void htmlReadsBackCellByCell()
     {
         const QString path = exportTo(Format::Html, QStringLiteral("t.htm"));
-        const QByteArray json = run(python(), {QStringLiteral("-c"), QString::fromUtf8(HtmlReader), path});
+        const QByteArray json = readBack(HtmlReader, path);
         QVERIFY(!json.isEmpty());
         const QJsonObject o = QJsonDocument::fromJson(json).object();
         QCOMPARE(o.value(QStringLiteral("charset")).toString(), QStringLiteral("utf-8"));
@@ -333,7 +322,7 @@ private Q_SLOTS:
     void xlsReadsBackWithTypes()
     {
         const QString path = exportTo(Format::Xls, QStringLiteral("t.xls"));
-        const QByteArray json = run(python(), {QStringLiteral("-c"), QString::fromUtf8(XlsReader), path});
+        const QByteArray json = readBack(XlsReader, path);
         QVERIFY(!json.isEmpty());
         const QJsonArray sheets = QJsonDocument::fromJson(json).array();
         QCOMPARE(sheets.size(), 1);
@@ -366,7 +355,7 @@ import json, sys, xlrd
 b = xlrd.open_workbook(sys.argv[1])
 print(json.dumps([[s.nrows, s.cell_value(0, 0), s.cell_value(s.nrows - 1, 0), s.cell_value(s.nrows - 1, 3)] for s in b.sheets()]))
 )";
-        const QByteArray json = run(python(), {QStringLiteral("-c"), QString::fromUtf8(counter), path});
+        const QByteArray json = readBack(counter, path);
         QVERIFY(!json.isEmpty());
         const QJsonArray sheets = QJsonDocument::fromJson(json).array();
         QCOMPARE(sheets.size(), 2);
@@ -389,7 +378,7 @@ print(json.dumps([[s.nrows, s.cell_value(0, 0), s.cell_value(s.nrows - 1, 0), s.
         QVERIFY(raw.contains("\\fcharset134")); // a CJK font in the font table
         for (char ch : raw)
             QVERIFY(uchar(ch) < 0x80); // everything beyond ASCII travels as \uN? escapes
-        const QByteArray json = run(python(), {QStringLiteral("-c"), QString::fromUtf8(RtfReader), path});
+        const QByteArray json = readBack(RtfReader, path);
         QVERIFY(!json.isEmpty());
         QCOMPARE(jsonRows(QJsonDocument::fromJson(json).array()), expectedText());
     }
@@ -404,7 +393,7 @@ print(json.dumps([[s.nrows, s.cell_value(0, 0), s.cell_value(s.nrows - 1, 0), s.
         QCOMPARE(grid->selectedRows(), (QVector<int>{0, 2}));
         dialogs.saveAnswers << SaveFileAnswer{true, out.filePath(QStringLiteral("选中")), 2};
         GridExport::exportGrid(nullptr, grid.get(), QStringLiteral("x"));
-        const QByteArray json = run(python(), {QStringLiteral("-c"), QString::fromUtf8(CsvReader), out.filePath(QStringLiteral("选中.CSV"))});
+        const QByteArray json = readBack(CsvReader, out.filePath(QStringLiteral("选中.CSV")));
         QCOMPARE(jsonRows(QJsonDocument::fromJson(json).array()), expectedText());
     }
 

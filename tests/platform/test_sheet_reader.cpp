@@ -1,32 +1,21 @@
 // Readers of tabular files, fed files written by independent writers (sheet_files.py): python3's
 // codecs for the text encodings, python3-xlwt for .xls, python3's zipfile with hand-written parts
 // for .xlsx.
-#include "AppError.h"
+#include "ExternalTool.h"
+#include "Refusal.h"
 #include "sheet/SheetReader.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-QString python()
-{
-    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
-}
-
 // Runs sheet_files.py (beside this file) to write a file; false when it fails.
 bool writeFile(const QString& kind, const QStringList& args)
 {
-    QProcess p;
     const QString script = qEnvironmentVariable("ZZ_TEST_DATA") + QStringLiteral("/sheet_files.py");
-    p.start(python(), QStringList{script, kind} + args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        qWarning().noquote() << "python failed:" << p.readAllStandardError();
-        return false;
-    }
-    return true;
+    return ExternalTool::run(ExternalTool::python(), QStringList{script, kind} + args).has_value();
 }
 
 QStringList row(std::initializer_list<const char*> cells)
@@ -35,16 +24,6 @@ QStringList row(std::initializer_list<const char*> cells)
     for (const char* c : cells)
         out << QString::fromUtf8(c);
     return out;
-}
-
-QString refusal(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const AppError& e) {
-        return e.message();
-    }
-    return {};
 }
 
 } // namespace
@@ -106,7 +85,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
-        QCOMPARE(refusal([&] { SheetReader::parseDelimited(bytes); }), message);
+        QCOMPARE(refusalOf([&] { SheetReader::parseDelimited(bytes); }), message);
     }
 
     void emptyFilesAreRefused()
@@ -117,9 +96,9 @@ private Q_SLOTS:
             if (QByteArray(name).startsWith("blank"))
                 f.write(" \r\n\r\n");
             f.close();
-            QCOMPARE(refusal([&] { SheetReader::read(f.fileName()); }), QStringLiteral("文件是空的"));
+            QCOMPARE(refusalOf([&] { SheetReader::read(f.fileName()); }), QStringLiteral("文件是空的"));
         }
-        QVERIFY(refusal([&] { SheetReader::read(file("missing.csv")); }).startsWith(QStringLiteral("无法打开文件")));
+        QVERIFY(refusalOf([&] { SheetReader::read(file("missing.csv")); }).startsWith(QStringLiteral("无法打开文件")));
     }
 
     void xlsWrittenByXlwt()
@@ -155,13 +134,13 @@ private Q_SLOTS:
         const QString text = QStringLiteral("交易日期,摘要\n2024-03-05,货款\n");
         for (const char* name : {"text.xls", "text.xlsx"})
             QVERIFY(writeFile(QStringLiteral("encode"), {file(name), QStringLiteral("utf-8"), text}));
-        QCOMPARE(refusal([&] { SheetReader::read(file("text.xls")); }),
+        QCOMPARE(refusalOf([&] { SheetReader::read(file("text.xls")); }),
                  QStringLiteral("文件不是有效的 Excel 97-2003 工作簿（.xls），无法读取"));
-        QCOMPARE(refusal([&] { SheetReader::read(file("text.xlsx")); }),
+        QCOMPARE(refusalOf([&] { SheetReader::read(file("text.xlsx")); }),
                  QStringLiteral("文件不是有效的 Excel 工作簿（.xlsx），无法读取"));
         // A zip without a workbook inside.
         QVERIFY(writeFile(QStringLiteral("zip"), {file("other.xlsx")}));
-        QCOMPARE(refusal([&] { SheetReader::read(file("other.xlsx")); }),
+        QCOMPARE(refusalOf([&] { SheetReader::read(file("other.xlsx")); }),
                  QStringLiteral("文件不是有效的 Excel 工作簿（.xlsx），无法读取"));
     }
 

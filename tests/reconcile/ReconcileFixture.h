@@ -3,12 +3,10 @@
 #include "Command.h"
 #include "Connection.h"
 #include "Dataset.h"
+#include "ExternalTool.h"
 #include "Money.h"
-#include "ReconcileNames.h"
+#include "Tables.h"
 #include "TestDatabase.h"
-
-#include <QFile>
-#include <QProcess>
 
 namespace ReconcileFixture {
 
@@ -65,21 +63,11 @@ inline QStringList pairs()
     return out;
 }
 
-inline QString python()
-{
-    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
-}
-
 // Writes one of statement_files.py's files; false when the writer fails.
 inline bool writeStatement(const QString& kind, const QString& path)
 {
-    QProcess p;
-    p.start(python(), {qEnvironmentVariable("ZZ_SOURCE_DIR") + QStringLiteral("/tests/reconcile/statement_files.py"), kind, path});
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        qWarning().noquote() << "statement_files.py failed:" << p.readAllStandardError();
-        return false;
-    }
-    return true;
+    const QString script = qEnvironmentVariable("ZZ_SOURCE_DIR") + QStringLiteral("/tests/reconcile/statement_files.py");
+    return ExternalTool::run(ExternalTool::python(), {script, kind, path}).has_value();
 }
 
 } // namespace ReconcileFixture

@@ -1,6 +1,6 @@
 // Pairing entries with statement lines: the automatic rule on a table of cases, pairs by hand,
 // undoing pairs, and what the store does when a paired entry or line changes or goes.
-#include "AppError.h"
+#include "Refusal.h"
 #include "Matching.h"
 #include "Database.h"
 #include "SchemaUpgrade.h"
@@ -19,16 +19,6 @@ namespace {
 
 const QDateTime now(QDate(2024, 4, 2), QTime(10, 0));
 const QDate from(2024, 3, 1), to(2024, 3, 31);
-
-QString refusal(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const AppError& e) {
-        return e.message();
-    }
-    return {};
-}
 
 int autoMatch(int days = 3) { return Matching::autoReconcile(account, from, to, days, u"admin"_s, now); }
 
@@ -146,7 +136,7 @@ private Q_SLOTS:
         const qint64 other = addLine(u"2024-03-07"_s, u"30"_s, {}, {}, {}, otherAccount);
 
         const auto byHand = [&](const QVector<qint64>& es, const QVector<qint64>& ls) {
-            return refusal([&] { Matching::pairByHand(account, es, ls, u"admin"_s, now); });
+            return refusalOf([&] { Matching::pairByHand(account, es, ls, u"admin"_s, now); });
         };
         QCOMPARE(byHand({e1, e2}, {}), u"请在日记账和对账单中各选择至少一条记录"_s);
         QCOMPARE(byHand({e1, e2}, {l1, l3}),
@@ -192,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(autoMatch(), 1);
         Command::execute(u"DELETE FROM YinHangDuiZhangDan WHERE autoID = ?"_s, {l3});
         QCOMPARE(pairs(), QStringList{});
-        QVERIFY(!refusal([] {
+        QVERIFY(!refusalOf([] {
                      Command::execute(u"INSERT INTO YinHangDuiZhang (ZuHao, RiJiZhangID, ShouGong, DuiZhangSJ) VALUES (1, 999, 1, '2024-04-01 00:00:00')"_s);
                  }).isEmpty());
         Q_UNUSED(e2);

@@ -5,6 +5,7 @@
 #include "FakeMessages.h"
 #include "ReconcileFixture.h"
 #include "uDM.h"
+#include "uDuiZhangDanYuLan.h"
 #include "uYinHangDuiZhang.h"
 #include "uYinHangTiaoJieBiao.h"
 
@@ -93,7 +94,7 @@ private Q_SLOTS:
         files.openAnswers << path;
         w->confirmImport = [](const ImportPreview&) { return false; };
         w->btnImport->click();
-        QCOMPARE(count(StatementTable::table), 4);
+        QCOMPARE(count(Table::statementLines), 4);
 
         // 自动对账 pairs the receipt and the payment; both lists show 两清.
         w->btnAutoMatch->click();
@@ -118,6 +119,21 @@ private Q_SLOTS:
         w->btnUnmatch->click();
         QCOMPARE(column(w->Entries, u"LiangQing"_s), (QStringList{QString(), u"两清"_s, QString()}));
         QCOMPARE(pairs().size(), 1);
+    }
+
+    // A file that does not run on from the account's stored lines: the preview names the line and
+    // the stored line it should follow, and offers no import.
+    void previewShowsABreakAgainstStoredLines()
+    {
+        TestDatabase db;
+        addLine(u"2024-02-29"_s, {}, u"1"_s, {}, u"9999"_s);
+        const QString path = dir_.filePath(u"icbc-after.csv"_s);
+        QVERIFY(writeStatement(u"gbk_preamble"_s, path));
+        TfrmDuiZhangDanYuLan preview(StatementImport::prepare(path, account));
+        QVERIFY(!preview.LabelBreaks->isHidden());
+        QCOMPARE(preview.LabelBreaks->text(), u"对账单余额不连续，不能导入：\n"
+                                              "第 7 行余额不连续：应为 9999，文件中为 10000（上接已导入的 2024-02-29 00:00:00 记录）"_s);
+        QVERIFY(!preview.btnImport->isEnabled());
     }
 
     void linesByHandAndTheMappingDialog()

@@ -1,6 +1,6 @@
 // Statement files in the layouts Chinese banks export, imported to exact lines; broken files
 // refused with their message and nothing stored; a second import of a file stores nothing.
-#include "AppError.h"
+#include "Refusal.h"
 #include "ReconcileFixture.h"
 #include "StatementImport.h"
 #include "StatementLayout.h"
@@ -34,16 +34,6 @@ QStringList storedLines()
             out << QStringLiteral("wrong stamp on line %1").arg(r);
     }
     return out;
-}
-
-QString refusal(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const AppError& e) {
-        return e.message();
-    }
-    return {};
 }
 
 } // namespace
@@ -185,9 +175,9 @@ private Q_SLOTS:
         TestDatabase db;
         const QString path = dir_.filePath(file);
         QVERIFY(writeStatement(kind, path));
-        QCOMPARE(refusal([&] { StatementImport::commit(StatementImport::prepare(path, account), QStringLiteral("admin"), importTime); }),
+        QCOMPARE(refusalOf([&] { StatementImport::commit(StatementImport::prepare(path, account), QStringLiteral("admin"), importTime); }),
                  message);
-        QCOMPARE(count(StatementTable::table), 0);
+        QCOMPARE(count(Table::statementLines), 0);
     }
 
     void duplicatesCountAsOftenAsStored()
@@ -201,6 +191,94 @@ private Q_SLOTS:
         const ImportPreview p = StatementImport::preview(account, QStringLiteral("x.csv"), {fee, fee});
         QCOMPARE(p.duplicates, 1);
         QCOMPARE(p.fresh.size(), 1);
+    }
+
+    // The printed balance runs on from the account's stored lines: the first new line from the
+    // last one stored before it, the last new line into the first one stored after it.
+    void balancesRunOnFromStoredLines_data()
+    {
+        QTest::addColumn<QStringList>("stored"); // when|in|out|balance|account (default: the account)
+        QTest::addColumn<QStringList>("file");   // when|in|out|balance, the file's lines 2, 3, ... in its order
+        QTest::addColumn<QString>("breaks");
+        const QStringList march{u"2024-03-01|50||1000"_s, u"2024-03-05||100|900"_s};
+        const QStringList around{u"2024-02-28|100||1000"_s, u"2024-02-29||50|950"_s, u"2024-04-02|10||910"_s};
+        QTest::newRow("runs on") << around << march << u""_s;
+        QTest::newRow("nothing stored") << QStringList() << march << u""_s;
+        QTest::newRow("a line missing before")
+            << QStringList{u"2024-02-29||50|940"_s} << march << u"第 2 行余额不连续：应为 990，文件中为 1000（上接已导入的 2024-02-29 00:00:00 记录）"_s;
+        QTest::newRow("a line missing after")
+            << QStringList{u"2024-04-02|10||920"_s} << march << u"第 3 行余额不连续：应为 910，文件中为 900（下接已导入的 2024-04-02 00:00:00 记录）"_s;
+        QTest::newRow("both ends and inside")
+            << QStringList{u"2024-02-29||50|940"_s, u"2024-04-02|10||920"_s}
+            << QStringList{u"2024-03-01|50||1000"_s, u"2024-03-03||1|999"_s, u"2024-03-05||100|900"_s}
+            << u"第 2 行余额不连续：应为 990，文件中为 1000（上接已导入的 2024-02-29 00:00:00 记录）\n"
+               "第 4 行余额不连续：应为 899，文件中为 900\n"
+               "第 4 行余额不连续：应为 910，文件中为 900（下接已导入的 2024-04-02 00:00:00 记录）"_s;
+        QTest::newRow("newest first, named by the file's lines")
+            << QStringList{u"2024-02-29||50|940"_s, u"2024-04-02|10||920"_s}
+            << QStringList{u"2024-03-05||100|900"_s, u"2024-03-01|50||1000"_s}
+            << u"第 2 行余额不连续：应为 910，文件中为 900（下接已导入的 2024-04-02 00:00:00 记录）\n"
+               "第 3 行余额不连续：应为 990，文件中为 1000（上接已导入的 2024-02-29 00:00:00 记录）"_s;
+        QTest::newRow("the nearest stored line counts")
+            << QStringList{u"2024-02-20||50|1"_s, u"2024-02-29||50|950"_s, u"2024-04-02|10||910"_s, u"2024-04-09|10||1"_s}
+            << march << u""_s;
+        QTest::newRow("a stored line of the same instant came before")
+            << QStringList{u"2024-02-29||50|1"_s, u"2024-03-01||50|950"_s} << march << u""_s;
+        QTest::newRow("a stored twin of a later line of the same instant is passed over")
+            << QStringList{u"2024-02-29||50|950"_s, u"2024-03-01||10|990"_s}
+            << QStringList{u"2024-03-01|50||1000"_s, u"2024-03-01||10|990"_s} << u""_s;
+        QTest::newRow("other accounts do not count")
+            << QStringList{u"2024-02-29||50|1|%1"_s.arg(otherAccount), u"2024-04-02|10||1|%1"_s.arg(otherAccount)} << march << u""_s;
+        QTest::newRow("a stored line without balance is not checked")
+            << QStringList{u"2024-02-28||50|1"_s, u"2024-02-29||50|"_s, u"2024-04-02|10||"_s} << march << u""_s;
+        QTest::newRow("a file without balances is not checked")
+            << around << QStringList{u"2024-03-01|50||"_s, u"2024-03-05||100|"_s} << u""_s;
+        // The file overlaps what is stored: its own lines carry the balance across, and a break
+        // between stored lines is not the file's.
+        QTest::newRow("overlapping both ends")
+            << QStringList{u"2024-02-28|100||7"_s, u"2024-03-01|50||1000"_s, u"2024-03-09|10||910"_s, u"2024-03-10|1||1"_s}
+            << QStringList{u"2024-03-01|50||1000"_s, u"2024-03-05||100|900"_s, u"2024-03-09|10||910"_s} << u""_s;
+    }
+    void balancesRunOnFromStoredLines()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, file);
+        QFETCH(QString, breaks);
+        TestDatabase db;
+        for (const QString& spec : stored) {
+            const QStringList f = spec.split(u'|');
+            addLine(f[0], f[1], f[2], {}, f[3], f.size() > 4 ? f[4] : account);
+        }
+        QVector<StatementLine> lines;
+        for (const QString& spec : file) {
+            const QStringList f = spec.split(u'|');
+            StatementLine l;
+            l.when = QDateTime(QDate::fromString(f[0], Qt::ISODate), QTime(0, 0));
+            l.in = f[1].isEmpty() ? Money() : Money::parse(f[1]).value();
+            l.out = f[2].isEmpty() ? Money() : Money::parse(f[2]).value();
+            if (!f[3].isEmpty())
+                l.balance = Money::parse(f[3]).value();
+            l.sourceLine = int(lines.size()) + 2;
+            lines << l;
+        }
+        const ImportPreview p = StatementImport::preview(account, u"march.csv"_s, lines);
+        QCOMPARE(p.breakText(), breaks);
+        if (!breaks.isEmpty()) {
+            QCOMPARE(refusalOf([&] { StatementImport::commit(p, u"admin"_s, importTime); }), u"对账单余额不连续，未导入：\n"_s + breaks);
+            QCOMPARE(count(Table::statementLines), qlonglong(stored.size()));
+        }
+    }
+
+    // A real file after a stored line that does not lead into it.
+    void aFileThatDoesNotFollowTheStoredLinesIsRefused()
+    {
+        TestDatabase db;
+        addLine(u"2024-02-29"_s, {}, u"1"_s, {}, u"9999"_s);
+        const QString path = dir_.filePath(u"icbc-after.csv"_s);
+        QVERIFY(writeStatement(u"gbk_preamble"_s, path));
+        const ImportPreview p = StatementImport::prepare(path, account);
+        QCOMPARE(p.breakText(), u"第 7 行余额不连续：应为 9999，文件中为 10000（上接已导入的 2024-02-29 00:00:00 记录）"_s);
+        QCOMPARE(count(Table::statementLines), 1);
     }
 
     void titlesAssignedByHandAreRemembered()
@@ -247,9 +325,9 @@ private Q_SLOTS:
                                      {QStringLiteral("三月一日"), QStringLiteral("1"), QString()}};
         const auto layout = StatementLayouts::detect(rows);
         QVERIFY(layout);
-        QCOMPARE(refusal([&] { StatementParse::lines(rows, *layout); }), QStringLiteral("第 3 行的日期无法识别：三月一日"));
+        QCOMPARE(refusalOf([&] { StatementParse::lines(rows, *layout); }), QStringLiteral("第 3 行的日期无法识别：三月一日"));
         const SheetReader::Rows both{rows.at(0), {QStringLiteral("2024-03-01"), QStringLiteral("1"), QStringLiteral("2")}};
-        QCOMPARE(refusal([&] { StatementParse::lines(both, *layout); }), QStringLiteral("第 2 行同时有收入和支出，无法导入"));
+        QCOMPARE(refusalOf([&] { StatementParse::lines(both, *layout); }), QStringLiteral("第 2 行同时有收入和支出，无法导入"));
     }
 };
 
