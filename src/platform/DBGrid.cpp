@@ -75,7 +75,6 @@ DBGrid::DBGrid(QWidget* parent) : QWidget(parent), view_(new QTableView(this)), 
     view_->verticalHeader()->setDefaultSectionSize(25);
     view_->verticalHeader()->setMinimumSectionSize(25);
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view_->verticalHeader()->setFixedWidth(12);
     view_->horizontalHeader()->setSectionsMovable(true);
     view_->horizontalHeader()->setSectionsClickable(true);
     view_->horizontalHeader()->setHighlightSections(false);
@@ -84,8 +83,11 @@ DBGrid::DBGrid(QWidget* parent) : QWidget(parent), view_(new QTableView(this)), 
     view_->setSortingEnabled(false); // sorting goes through the dataset, never a proxy
 
     footer_->setModel(footerModel_);
+    fitRowHeader();
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { fitRowHeader(); });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { fitRowHeader(); });
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { fitRowHeader(); });
     footer_->horizontalHeader()->hide();
-    footer_->verticalHeader()->setFixedWidth(12);
     footer_->verticalHeader()->setDefaultSectionSize(25);
     footer_->verticalHeader()->setMinimumSectionSize(25);
     footer_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -295,6 +297,16 @@ int DBGrid::minimumColumnWidth(const GridColumn& c) const
     // The longest date text a cell shows, with the cell's margins and a little air.
     const QString widest = ChineseFormat::dateTime(QDate(2000, 12, 28), QTime(20, 48, 48));
     return view_->fontMetrics().horizontalAdvance(widest) + 2 * view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 10;
+}
+
+void DBGrid::fitRowHeader()
+{
+    // The indicator column is as narrow as it may be (12 pixels) while it still shows the largest
+    // row number whole; the footer's row header keeps step so its cells stay under their columns.
+    const QFontMetrics m(view_->verticalHeader()->font());
+    const int width = std::max(12, m.horizontalAdvance(QString::number(model_->rowCount())) + 6);
+    view_->verticalHeader()->setFixedWidth(width);
+    footer_->verticalHeader()->setFixedWidth(width);
 }
 
 void DBGrid::fitColumns()

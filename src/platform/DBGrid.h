@@ -61,6 +61,7 @@ protected:
 
 private:
     void syncFooterWidths();
+    void fitRowHeader();
     void followDataset();
     void applyHidden();
 

@@ -93,6 +93,19 @@ private Q_SLOTS:
         QCOMPARE(grid->footerView()->model()->headerData(0, Qt::Vertical).toString(), QString());
     }
 
+    // Row numbers stay whole however many rows there are; the footer's row header keeps step so
+    // its cells stay under their columns.
+    void rowNumbersFitTheirColumn()
+    {
+        TestDatabase::exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 1200) "
+                                          "INSERT INTO XJRJZ (JieFang) SELECT 1 FROM n"));
+        ds->reopen();
+        QHeaderView* rows = grid->view()->verticalHeader();
+        const QString widest = QString::number(ds->rowCount());
+        QVERIFY2(rows->width() >= rows->fontMetrics().horizontalAdvance(widest) + 4, qPrintable(QString::number(rows->width())));
+        QCOMPARE(grid->footerView()->verticalHeader()->width(), rows->width());
+    }
+
     void footerSumOfManySmallAmountsIsExact()
     {
         // 0.0001 and 0.1 repeated: a floating-point sum drifts, the footer must not.
