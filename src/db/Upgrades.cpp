@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "Connection.h"
 #include "Database.h"
+#include "ServerSchemaUpgrade.h"
 #include "StoreFunctions.h"
 
 namespace {
@@ -71,7 +72,12 @@ void Database::upgradeOnOpen(Connection& connection)
 {
     // The store's triggers call these; an upgraded file is one the program then writes to.
     StoreFunctions::define();
-    connection.setOpenCheck([](Connection& c) { SchemaUpgrade::bringUpToDate(c, history()); });
+    connection.setOpenCheck([](Connection& c) {
+        if (c.isServer())
+            ServerSchemaUpgrade::bringUpToDate(c, serverHistory());
+        else
+            SchemaUpgrade::bringUpToDate(c, history());
+    });
 }
 
 int Database::fileVersion(const QString& path) { return SchemaUpgrade::fileVersion(path, history()); }
