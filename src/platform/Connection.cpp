@@ -23,6 +23,7 @@ void Connection::setDatabasePath(const QString& path)
 void Connection::setServer(const QString& conninfo)
 {
     close();
+    path_.clear();
     conninfo_ = conninfo;
 }
 

@@ -21,6 +21,7 @@ public:
     // The books in an embedded database file (the default); closes an open connection so the next
     // use opens the new file.
     void setDatabasePath(const QString& path);
+    // Empty while the books are on a server.
     QString databasePath() const { return path_; }
     // The books on a PostgreSQL server instead: a libpq connection string, URI or "service=name".
     // Closes an open connection as setDatabasePath does; setDatabasePath turns back to the file.
