@@ -261,7 +261,7 @@ Rows PgSession::rows(const QString& sql, const QVariantList& params)
     Rows out;
     const int columns = PQnfields(r.get());
     for (int c = 0; c < columns; ++c)
-        out.fields << QString::fromUtf8(PQfname(r.get(), c));
+        out.fields << spelledAsWritten(sql, QString::fromUtf8(PQfname(r.get(), c)));
     const int count = PQntuples(r.get());
     out.rows.reserve(size_t(count));
     for (int row = 0; row < count; ++row) {
