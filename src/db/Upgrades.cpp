@@ -1,6 +1,7 @@
 #include "Upgrades.h"
 
 #include "AppError.h"
+#include "ColumnSpellings.h"
 #include "Connection.h"
 #include "Database.h"
 #include "ServerSchemaUpgrade.h"
@@ -72,6 +73,10 @@ void Database::upgradeOnOpen(Connection& connection)
 {
     // The store's triggers call these; an upgraded file is one the program then writes to.
     StoreFunctions::define();
+    // Rows of a server read with the names a file gives them.
+    const auto tables = firstReleaseTables();
+    for (auto t = tables.cbegin(); t != tables.cend(); ++t)
+        ColumnSpellings::define(t.key(), t.value());
     connection.setOpenCheck([](Connection& c) {
         if (c.isServer())
             ServerSchemaUpgrade::bringUpToDate(c, serverHistory());

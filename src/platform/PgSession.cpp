@@ -1,5 +1,6 @@
 #include "PgSession.h"
 
+#include "ColumnSpellings.h"
 #include "RowScan.h"
 #include "ServerStatement.h"
 #include "SessionSettings.h"
@@ -261,7 +262,7 @@ Rows PgSession::rows(const QString& sql, const QVariantList& params)
     Rows out;
     const int columns = PQnfields(r.get());
     for (int c = 0; c < columns; ++c)
-        out.fields << spelledAsWritten(sql, QString::fromUtf8(PQfname(r.get(), c)));
+        out.fields << resultName(sql, r.get(), c);
     const int count = PQntuples(r.get());
     out.rows.reserve(size_t(count));
     for (int row = 0; row < count; ++row) {
@@ -271,6 +272,19 @@ Rows PgSession::rows(const QString& sql, const QVariantList& params)
         out.rows.push_back(std::move(values));
     }
     return out;
+}
+
+QString PgSession::resultName(const QString& sql, const pg_result* result, int column)
+{
+    const QString given = QString::fromUtf8(PQfname(result, column));
+    const QString written = spelledAsWritten(sql, given);
+    const Oid table = PQftable(result, column);
+    if (written != given || table == InvalidOid)
+        return written;
+    auto known = tableNames_.constFind(table);
+    if (known == tableNames_.cend())
+        known = tableNames_.insert(table, scalar(QStringLiteral("SELECT relname FROM pg_class WHERE oid = ?"), {qlonglong(table)}).toString());
+    return ColumnSpellings::of(*known, given);
 }
 
 QVariant PgSession::scalar(const QString& sql, const QVariantList& params)

@@ -68,6 +68,9 @@ private:
     // The values the server holds for the session, as sent outside a transaction (a value sent
     // inside one is undone by its rollback, so it is not remembered and goes again).
     QHash<QString, QString> held_;
+    // A result column's name as the statement or the schema spells it.
+    QString resultName(const QString& sql, const pg_result* result, int column);
+    QHash<unsigned, QString> tableNames_; // source tables of result columns, by oid
     [[noreturn]] void fail(const pg_result* result) const;
     pg_conn* conn_ = nullptr;
 };

@@ -108,6 +108,21 @@ private Q_SLOTS:
                                      Database::deliveredPassword));
     }
 
+    // The server keeps unquoted names in lower case; rows read from it are named as a file names them.
+    void resultColumnsAreNamedAsOnTheFile()
+    {
+        PgTestDatabase db;
+        Database::initialiseServer(db.session(), period);
+        Connection::instance().setServer(db.conninfo());
+        const auto tables = Database::firstReleaseTables();
+        for (const QString& table : {u"XJRJZ"_s, u"YHRJZ"_s, u"tuser"_s}) {
+            const QStringList first = tables.value(table);
+            QCOMPARE(Connection::instance().rows(u"SELECT * FROM "_s + table).fields.mid(0, first.size()), first);
+        }
+        QCOMPARE(Connection::instance().rows(u"SELECT count(*) AS Anzahl, min(yewuRQ) FROM YHRJZ"_s).fields,
+                 (QStringList{u"Anzahl"_s, u"min"_s}));
+    }
+
     void olderBooksAreUpgradedNewerRefused()
     {
         PgTestDatabase older;
