@@ -278,9 +278,11 @@ QString PgSession::resultName(const QString& sql, const pg_result* result, int c
 {
     const QString given = QString::fromUtf8(PQfname(result, column));
     const QString written = spelledAsWritten(sql, given);
-    const Oid table = PQftable(result, column);
-    if (written != given || table == InvalidOid)
+    if (!written.isEmpty())
         return written;
+    const Oid table = PQftable(result, column);
+    if (table == InvalidOid)
+        return given;
     auto known = tableNames_.constFind(table);
     if (known == tableNames_.cend())
         known = tableNames_.insert(table, scalar(QStringLiteral("SELECT relname FROM pg_class WHERE oid = ?"), {qlonglong(table)}).toString());

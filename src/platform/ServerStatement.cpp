@@ -72,5 +72,5 @@ QString spelledAsWritten(const QString& sql, const QString& name)
     const QRegularExpression use(edge.arg(word), options);
     if (const auto m = use.match(sql); m.hasMatch())
         return m.captured(0);
-    return name;
+    return {};
 }

@@ -49,8 +49,9 @@ private Q_SLOTS:
             << QStringLiteral("ZhanYao");
         QTest::newRow("column named") << QStringLiteral("SELECT YeWuRQ, x FROM t") << QStringLiteral("yewurq") << QStringLiteral("YeWuRQ");
         QTest::newRow("whole words only") << QStringLiteral("SELECT JFX, jf FROM t") << QStringLiteral("jf") << QStringLiteral("jf");
-        QTest::newRow("not in the statement") << QStringLiteral("SELECT * FROM t") << QStringLiteral("kaihubank")
-                                              << QStringLiteral("kaihubank");
+        QTest::newRow("written in lower case") << QStringLiteral("SELECT date(YeWuRQ) AS yewurq FROM t")
+                                               << QStringLiteral("yewurq") << QStringLiteral("yewurq");
+        QTest::newRow("not in the statement") << QStringLiteral("SELECT * FROM t") << QStringLiteral("kaihubank") << QString();
     }
     void resultNamesAsWritten()
     {
