@@ -47,7 +47,8 @@ QString write(const QString& databasePath, const QDateTime& at)
 void atNormalEnd()
 {
     Connection& c = Connection::instance();
-    if (!c.isOpen())
+    // Books on a server have no file here to copy; the server keeps them.
+    if (!c.isOpen() || c.databasePath().isEmpty())
         return;
     try {
         write(c.databasePath(), QDateTime::currentDateTime());

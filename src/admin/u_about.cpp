@@ -91,7 +91,10 @@ Tfrmabout::Tfrmabout(QWidget* owner) : QDialog(owner)
         l->setTextInteractionFlags(Qt::TextBrowserInteraction);
         l->setOpenExternalLinks(true);
     }
-    databaseLine = new QLabel(databaseText(DM ? DM->DatabasePath() : QString()), this);
+    const QString server = DM ? DM->BooksServer() : QString();
+    databaseLine = new QLabel(server.isEmpty() ? databaseText(DM ? DM->DatabasePath() : QString())
+                                               : QStringLiteral("数据库服务器：") + server,
+                              this);
     databaseLine->setWordWrap(true);
     databaseLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Bevel2 = new QFrame(this);

@@ -30,12 +30,23 @@ void TDM::DataModuleCreate()
     // A copy that cannot be placed is reported now; the first query then names the missing file.
     runGuarded([&] { databasePath_ = BooksLocation::settle(folders).databasePath; });
     // The connection opens itself at the first query; no empty database is ever created here.
-    Connection::instance().setDatabasePath(databasePath_);
+    UseBooks(ServerSettingsStore::load());
     // The store's triggers name the logged-in operator in the operation log.
     StoreFunctions::setCurrentOperator([] { return DM ? DM->CurrentUser : QString(); });
     // An older file is upgraded, a newer one refused, at that first opening.
     Database::upgradeOnOpen(Connection::instance());
 }
+
+void TDM::UseBooks(const ServerSettings& settings)
+{
+    books_ = settings;
+    if (settings.useServer)
+        Connection::instance().setServer(settings.libpqConnectionString());
+    else
+        Connection::instance().setDatabasePath(databasePath_);
+}
+
+QString TDM::BooksServer() const { return books_.useServer ? books_.shownName() : QString(); }
 
 QString TDM::BackgroundPicturePath() const { return BooksLocation::backgroundPicture(databasePath_, programDir_); }
 

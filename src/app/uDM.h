@@ -2,6 +2,7 @@
 // The data module: the program directory, the database connection's file, the logged-in
 // operator and the rights lookup.
 #include "Rights.h"
+#include "ServerSettings.h"
 
 #include <QObject>
 #include <QString>
@@ -18,6 +19,11 @@ public:
     // The database file in use: RARU.DLL in the program directory when that one is writable,
     // otherwise the user's own copy in their data folder.
     QString DatabasePath() const { return databasePath_; }
+    // The books this PC keeps: the file above (the default) or a server's database, as the
+    // connection settings say. Closes the connection; the next query opens the books chosen.
+    void UseBooks(const ServerSettings& settings);
+    // The server keeping the books as the user reads it; empty when they are in the file.
+    QString BooksServer() const;
     // Main.jpg beside the books or in the program directory; empty when there is none.
     QString BackgroundPicturePath() const;
 
@@ -38,6 +44,7 @@ private:
     void DataModuleCreate();
     QString programDir_;
     QString databasePath_;
+    ServerSettings books_;
 };
 
 // The program-wide data module.

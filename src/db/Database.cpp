@@ -5,7 +5,9 @@
 #include "DatabaseFile.h"
 #include "Dataset.h"
 #include "PasswordHash.h"
+#include "PgSession.h"
 #include "Rights.h"
+#include "ServerSchemaUpgrade.h"
 #include "StoreFunctions.h"
 #include "Upgrades.h"
 
@@ -63,21 +65,45 @@ QList<SchemaObject> Database::deliveredSchema()
     return DatabaseFile::schemaObjects(path);
 }
 
-void Database::createDelivered(const QString& path, const QDateTime& period)
+QList<Connection::Statement> Database::deliveredRows(const QDateTime& period)
 {
-    // The rows it is delivered with are the first entries of its operation log.
-    StoreFunctions::define();
-    QList<Connection::Statement> st = currentSchema();
+    QList<Connection::Statement> st;
     st << Connection::Statement{QStringLiteral("INSERT INTO FinscalYearMonth (YearMonth) VALUES (?)"),
                                 {Dataset::dateTimeText(period)}};
     const QStringList rights = rightsColumns();
     QStringList marks;
-    QVariantList values{deliveredOperator, PasswordHash::hash(deliveredPassword)};
-    for (int i = 0; i < rights.size(); ++i) {
+    for (int i = 0; i < rights.size(); ++i)
         marks << QStringLiteral("1");
-    }
     st << Connection::Statement{QStringLiteral("INSERT INTO tuser (username, password, %1) VALUES (?, ?, %2)")
                                     .arg(rights.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                                values};
-    DatabaseFile::create(path, st);
+                                {deliveredOperator, PasswordHash::hash(deliveredPassword)}};
+    return st;
+}
+
+void Database::createDelivered(const QString& path, const QDateTime& period)
+{
+    // The rows it is delivered with are the first entries of its operation log.
+    StoreFunctions::define();
+    DatabaseFile::create(path, currentSchema() + deliveredRows(period));
+}
+
+void Database::initialiseServer(PgSession& session, const QDateTime& period)
+{
+    const SchemaHistory& h = serverHistory();
+    if (ServerSchemaUpgrade::version(session, h) != 0)
+        throw AppError(QStringLiteral("服务器数据库中已有本系统的数据表，不能再初始化"));
+    // Its delivered rows are logged as the program logs them: by the operator at work.
+    StoreFunctions::define();
+    session.followSettings(true);
+    session.beginTransaction();
+    try {
+        session.runScript(serverSchema());
+        ServerSchemaUpgrade::takeSteps(session, h);
+        for (const Connection::Statement& s : deliveredRows(period))
+            session.run(s.sql, s.params);
+        session.commitTransaction();
+    } catch (...) {
+        session.rollbackTransaction();
+        throw;
+    }
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The program's database file: its schema and the rows it is delivered with.
+#include "Connection.h"
+
 #include <QDateTime>
 #include <QString>
 
+class PgSession;
 struct SchemaObject;
 
 namespace Database {
@@ -22,6 +25,13 @@ QList<SchemaObject> deliveredSchema();
 // Makes a new file at the current version with the accounting period `period` and the operator
 // `admin` holding every right.
 void createDelivered(const QString& path, const QDateTime& period = QDateTime::currentDateTime());
+// The rows a new database is delivered with: the accounting period `period` and the operator
+// `admin` holding every right.
+QList<Connection::Statement> deliveredRows(const QDateTime& period);
+// Makes the books in an empty server database, in one transaction: the server's schema at the
+// current version with the delivered rows. Refuses a database that already holds tables of the
+// program. The session follows the program's settings (the operator at work) from then on.
+void initialiseServer(PgSession& session, const QDateTime& period = QDateTime::currentDateTime());
 // The rights columns in the order of the table.
 QStringList rightsColumns();
 }

@@ -1,5 +1,6 @@
 #include "StoreFunctions.h"
 
+#include "SessionSettings.h"
 #include "Sha256.h"
 #include "SqlFunctions.h"
 
@@ -23,6 +24,8 @@ void StoreFunctions::define()
     SqlFunctions::define({QStringLiteral("LogChain"), 2, [](const QVariantList& a) {
                               return QVariant(logChain(a.at(0), a.at(1).toString()));
                           }});
+    // A server's triggers read the operator from the session (their LogChain is the server's own).
+    SessionSettings::define({QStringLiteral("zz.operator"), [] { return operatorSource()(); }});
 }
 
 void StoreFunctions::setCurrentOperator(std::function<QString()> source)

@@ -4,7 +4,9 @@
 //   LogChain(previous, content)  lower-case hex SHA-256 of previous (NULL: '') followed by content,
 //                                the same text PostgreSQL gives for
 //                                encode(sha256(convert_to(coalesce(previous, '') || content, 'UTF8')), 'hex').
-// A connection without them cannot change the books at all.
+// A connection without them cannot change the books at all. On a server the store has its own
+// LogChain and reads the operator from the session setting zz.operator, which the program's
+// connection sets from the same source before each statement (SessionSettings).
 #include <QString>
 #include <QVariant>
 #include <functional>

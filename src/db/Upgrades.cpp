@@ -1,8 +1,10 @@
 #include "Upgrades.h"
 
 #include "AppError.h"
+#include "ColumnSpellings.h"
 #include "Connection.h"
 #include "Database.h"
+#include "ServerSchemaUpgrade.h"
 #include "StoreFunctions.h"
 
 namespace {
@@ -71,7 +73,16 @@ void Database::upgradeOnOpen(Connection& connection)
 {
     // The store's triggers call these; an upgraded file is one the program then writes to.
     StoreFunctions::define();
-    connection.setOpenCheck([](Connection& c) { SchemaUpgrade::bringUpToDate(c, history()); });
+    // Rows of a server read with the names a file gives them.
+    const auto tables = firstReleaseTables();
+    for (auto t = tables.cbegin(); t != tables.cend(); ++t)
+        ColumnSpellings::define(t.key(), t.value());
+    connection.setOpenCheck([](Connection& c) {
+        if (c.isServer())
+            ServerSchemaUpgrade::bringUpToDate(c, serverHistory());
+        else
+            SchemaUpgrade::bringUpToDate(c, history());
+    });
 }
 
 int Database::fileVersion(const QString& path) { return SchemaUpgrade::fileVersion(path, history()); }

@@ -18,8 +18,9 @@ QString serverSchema();
 const SchemaHistory& serverHistory();
 // The tables of the first release with the columns it read: what every file of this program holds.
 QMap<QString, QStringList> firstReleaseTables();
-// Makes `connection` bring an older file up to date, after a copy "<file>.v<old>.bak", whenever it
-// opens one, and refuse a newer file naming both versions.
+// Makes `connection` bring older books up to date whenever it opens them (a file after a copy
+// "<file>.v<old>.bak"; a server's books in one transaction), and refuse newer ones naming both
+// versions; an empty server database is refused until it is initialised.
 void upgradeOnOpen(Connection& connection);
 // The version of the file at `path`: 0 when it is no database of this program.
 int fileVersion(const QString& path);

@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "AppError.h"
+#include "PgSession.h"
 #include "SqliteSession.h"
 
 #include <QDir>
@@ -16,6 +17,14 @@ void Connection::setDatabasePath(const QString& path)
 {
     close();
     path_ = path;
+    conninfo_.clear();
+}
+
+void Connection::setServer(const QString& conninfo)
+{
+    close();
+    path_.clear();
+    conninfo_ = conninfo;
 }
 
 void Connection::close()
@@ -28,10 +37,8 @@ void Connection::close()
 
 void Connection::open() { session(); }
 
-std::shared_ptr<Session> Connection::session()
+std::shared_ptr<Session> Connection::openFile() const
 {
-    if (session_)
-        return session_;
     const QString shown = QDir::toNativeSeparators(path_);
     const QFileInfo fi(path_);
     if (path_.isEmpty() || !fi.exists() || !fi.isFile())
@@ -44,12 +51,28 @@ std::shared_ptr<Session> Connection::session()
         s->run(QStringLiteral("PRAGMA schema_version"), {});
         s->run(QStringLiteral("PRAGMA journal_mode=DELETE"), {});
         s->run(QStringLiteral("PRAGMA synchronous=FULL"), {});
-        session_ = std::move(s);
+        return s;
     } catch (const DatabaseBusy&) {
         throw; // a locked file is sound, only busy
     } catch (const AppError& e) {
         throw AppError(QStringLiteral("无法打开数据库文件 %1：%2").arg(shown, e.message()));
     }
+}
+
+std::shared_ptr<Session> Connection::openServer() const
+{
+    auto s = std::make_shared<PgSession>(conninfo_);
+    // The store's triggers read the operator at work from the session, from the start ('' before
+    // a login, as CurrentOperator() on a file).
+    s->followSettings(true);
+    return s;
+}
+
+std::shared_ptr<Session> Connection::session()
+{
+    if (session_)
+        return session_;
+    session_ = isServer() ? openServer() : openFile();
     if (openCheck_) {
         try {
             openCheck_(*this);
@@ -61,7 +84,22 @@ std::shared_ptr<Session> Connection::session()
     return session_;
 }
 
-Rows Connection::rows(const QString& sql, const QVariantList& params) { return session()->rows(sql, params); }
+template <typename Use> auto Connection::onSession(Use use)
+{
+    const std::shared_ptr<Session> s = session();
+    try {
+        return use(*s);
+    } catch (const ServerConnectionLost&) {
+        if (session_ == s)
+            close();
+        throw;
+    }
+}
+
+Rows Connection::rows(const QString& sql, const QVariantList& params)
+{
+    return onSession([&](Session& s) { return s.rows(sql, params); });
+}
 
 QStringList Connection::column(const QString& sql, const QVariantList& params)
 {
@@ -73,26 +111,53 @@ QStringList Connection::column(const QString& sql, const QVariantList& params)
     return out;
 }
 
-QVariant Connection::scalar(const QString& sql, const QVariantList& params) { return session()->scalar(sql, params); }
+QVariant Connection::scalar(const QString& sql, const QVariantList& params)
+{
+    return onSession([&](Session& s) { return s.scalar(sql, params); });
+}
 
-int Connection::run(const QString& sql, const QVariantList& params) { return session()->run(sql, params); }
+int Connection::run(const QString& sql, const QVariantList& params)
+{
+    return onSession([&](Session& s) { return s.run(sql, params); });
+}
 
 void Connection::scan(const QString& sql, const QVariantList& params, const std::function<bool(const RawRow&)>& each)
 {
-    session()->scan(sql, params, each);
+    onSession([&](Session& s) { s.scan(sql, params, each); });
 }
 
-int Connection::columnWidth(const QString& table, const QString& column) { return session()->columnWidth(table, column); }
+int Connection::columnWidth(const QString& table, const QString& column)
+{
+    return onSession([&](Session& s) { return s.columnWidth(table, column); });
+}
 
-QStringList Connection::columnNames(const QString& table) { return session()->columnNames(table); }
+QStringList Connection::columnNames(const QString& table)
+{
+    return onSession([&](Session& s) { return s.columnNames(table); });
+}
 
 QString Connection::jsonArrayRows(const QList<JsonColumn>& columns) { return session()->jsonArrayRows(columns); }
 
 QString Connection::anyJsonValueLike(const QString& column) { return session()->anyJsonValueLike(column); }
 
+namespace {
+// A lost server ends the transaction with it; the program's connection connects again next time.
+template <typename Step> void closingWhenLost(const std::shared_ptr<Session>& session, Step step)
+{
+    try {
+        step();
+    } catch (const ServerConnectionLost&) {
+        Connection& c = Connection::instance();
+        if (c.isOpen() && c.session() == session)
+            c.close();
+        throw;
+    }
+}
+} // namespace
+
 Transaction::Transaction() : session_(Connection::instance().session())
 {
-    session_->beginTransaction();
+    closingWhenLost(session_, [&] { session_->beginTransaction(); });
     open_ = true;
 }
 
@@ -104,6 +169,6 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    session_->commitTransaction();
+    closingWhenLost(session_, [&] { session_->commitTransaction(); });
     open_ = false;
 }

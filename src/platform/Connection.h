@@ -18,15 +18,24 @@ class Connection {
 public:
     static Connection& instance();
 
-    // The database file; closes an open connection so the next use opens the new file.
+    // The books in an embedded database file (the default); closes an open connection so the next
+    // use opens the new file.
     void setDatabasePath(const QString& path);
+    // Empty while the books are on a server.
     QString databasePath() const { return path_; }
+    // The books on a PostgreSQL server instead: a libpq connection string, URI or "service=name".
+    // Closes an open connection as setDatabasePath does; setDatabasePath turns back to the file.
+    void setServer(const QString& conninfo);
+    QString serverConnection() const { return conninfo_; }
+    bool isServer() const { return !conninfo_.isEmpty(); }
     // Runs right after each opening, before anything else uses the connection (the schema version
     // check and upgrade); what it raises closes the connection again and reaches the caller.
     void setOpenCheck(std::function<void(Connection&)> check) { openCheck_ = std::move(check); }
 
     // Opens now unless open. A missing, unreadable or foreign file raises AppError naming the path;
-    // a file another program holds locked raises DatabaseBusy.
+    // a file another program holds locked raises DatabaseBusy; a server that cannot be reached or
+    // refuses the login raises AppError with its reason. A lost server connection closes the
+    // connection (the next use connects again) and reaches the caller as ServerConnectionLost.
     void open();
     bool isOpen() const { return session_ != nullptr; }
     void close();
@@ -64,7 +73,12 @@ public:
 
 private:
     Connection() = default;
+    std::shared_ptr<Session> openFile() const;
+    std::shared_ptr<Session> openServer() const;
+    // What `use` gives on the open session; a lost server closes the connection on the way out.
+    template <typename Use> auto onSession(Use use);
     QString path_;
+    QString conninfo_;
     std::shared_ptr<Session> session_;
     std::function<void(Connection&)> openCheck_;
     quint64 closings_ = 0;

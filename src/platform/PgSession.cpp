@@ -1,7 +1,9 @@
 #include "PgSession.h"
 
+#include "ColumnSpellings.h"
 #include "RowScan.h"
 #include "ServerStatement.h"
+#include "SessionSettings.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -212,7 +214,37 @@ void PgSession::fail(const PGresult* result) const
     throw AppError(QStringLiteral("数据库服务器报错：%1").arg(message));
 }
 
+void PgSession::followSettings(bool follow)
+{
+    following_ = follow;
+    held_.clear();
+    sendChangedSettings();
+}
+
+void PgSession::sendChangedSettings()
+{
+    if (!following_)
+        return;
+    for (const SessionSetting& s : SessionSettings::all()) {
+        const QString value = s.source();
+        const auto held = held_.constFind(s.name);
+        if (held != held_.cend() && *held == value)
+            continue;
+        const bool lasting = PQtransactionStatus(conn_) == PQTRANS_IDLE;
+        held_.remove(s.name);
+        setSetting(s.name, value);
+        if (lasting)
+            held_.insert(s.name, value);
+    }
+}
+
 PGresult* PgSession::execute(const QString& sql, const QVariantList& params)
+{
+    sendChangedSettings();
+    return send(sql, params);
+}
+
+PGresult* PgSession::send(const QString& sql, const QVariantList& params)
 {
     const Bound b(sql, params);
     PGresult* r = PQexecParams(conn_, b.text(), b.count(), b.types(), b.values(), b.lengths(), b.formats(), 0);
@@ -230,7 +262,7 @@ Rows PgSession::rows(const QString& sql, const QVariantList& params)
     Rows out;
     const int columns = PQnfields(r.get());
     for (int c = 0; c < columns; ++c)
-        out.fields << QString::fromUtf8(PQfname(r.get(), c));
+        out.fields << resultName(sql, r.get(), c);
     const int count = PQntuples(r.get());
     out.rows.reserve(size_t(count));
     for (int row = 0; row < count; ++row) {
@@ -240,6 +272,21 @@ Rows PgSession::rows(const QString& sql, const QVariantList& params)
         out.rows.push_back(std::move(values));
     }
     return out;
+}
+
+QString PgSession::resultName(const QString& sql, const pg_result* result, int column)
+{
+    const QString given = QString::fromUtf8(PQfname(result, column));
+    const QString written = spelledAsWritten(sql, given);
+    if (!written.isEmpty())
+        return written;
+    const Oid table = PQftable(result, column);
+    if (table == InvalidOid)
+        return given;
+    auto known = tableNames_.constFind(table);
+    if (known == tableNames_.cend())
+        known = tableNames_.insert(table, scalar(QStringLiteral("SELECT relname FROM pg_class WHERE oid = ?"), {qlonglong(table)}).toString());
+    return ColumnSpellings::of(*known, given);
 }
 
 QVariant PgSession::scalar(const QString& sql, const QVariantList& params)
@@ -260,6 +307,7 @@ int PgSession::run(const QString& sql, const QVariantList& params)
 
 void PgSession::scan(const QString& sql, const QVariantList& params, const std::function<bool(const RawRow&)>& each)
 {
+    sendChangedSettings();
     const Bound b(sql, params);
     if (!PQsendQueryParams(conn_, b.text(), b.count(), b.types(), b.values(), b.lengths(), b.formats(), 0)
         || !PQsetSingleRowMode(conn_))
@@ -319,6 +367,7 @@ int PgSession::columnWidth(const QString& table, const QString& column)
 
 void PgSession::runScript(const QString& script)
 {
+    sendChangedSettings();
     const Result r = own(PQexec(conn_, script.toUtf8().constData()));
     const ExecStatusType status = PQresultStatus(r.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
@@ -327,7 +376,7 @@ void PgSession::runScript(const QString& script)
 
 void PgSession::setSetting(const QString& name, const QString& value)
 {
-    run(QStringLiteral("SELECT set_config(?, ?, false)"), {name, value});
+    own(send(QStringLiteral("SELECT set_config(?, ?, false)"), {name, value}));
 }
 
 void PgSession::beginWriting()

@@ -5,6 +5,8 @@
 // errors become the program's Chinese messages; the store's own refusals keep their exact words.
 #include "Session.h"
 
+#include <QHash>
+
 struct pg_conn;
 struct pg_result;
 
@@ -45,6 +47,9 @@ public:
     // A whole script as one request: several statements and function bodies, in one transaction
     // unless the script says otherwise (the server schema and its upgrade steps).
     void runScript(const QString& script);
+    // From now on, before each statement, the values SessionSettings defines follow their sources
+    // (the program's own connection; a session apart from it names what it needs itself).
+    void followSettings(bool follow);
     // A setting of this session that the store reads (current_setting), such as the operator at
     // work.
     void setSetting(const QString& name, const QString& value);
@@ -53,8 +58,19 @@ protected:
     void beginWriting() override;
 
 private:
-    // The statement's result, or the program's error for its failure.
+    // The statement's result, or the program's error for its failure; the session's settings
+    // follow their sources first.
     pg_result* execute(const QString& sql, const QVariantList& params);
+    pg_result* send(const QString& sql, const QVariantList& params);
+    // Sends each SessionSettings value that differs from the one the server holds.
+    void sendChangedSettings();
+    bool following_ = false;
+    // The values the server holds for the session, as sent outside a transaction (a value sent
+    // inside one is undone by its rollback, so it is not remembered and goes again).
+    QHash<QString, QString> held_;
+    // A result column's name as the statement or the schema spells it.
+    QString resultName(const QString& sql, const pg_result* result, int column);
+    QHash<unsigned, QString> tableNames_; // source tables of result columns, by oid
     [[noreturn]] void fail(const pg_result* result) const;
     pg_conn* conn_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "ServerStatement.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -58,4 +59,18 @@ ServerStatement serverStatement(const QString& sql)
         }
     }
     return {out.toUtf8(), int(names.size())};
+}
+
+QString spelledAsWritten(const QString& sql, const QString& name)
+{
+    const QString word = QRegularExpression::escape(name);
+    const auto options = QRegularExpression::CaseInsensitiveOption;
+    static const QString edge = QStringLiteral("(?<![A-Za-z0-9_\"])%1(?![A-Za-z0-9_\"])");
+    const QRegularExpression alias(QStringLiteral("\\bAS\\s+(") + edge.arg(word) + u')', options);
+    if (const auto m = alias.match(sql); m.hasMatch())
+        return m.captured(1);
+    const QRegularExpression use(edge.arg(word), options);
+    if (const auto m = use.match(sql); m.hasMatch())
+        return m.captured(0);
+    return {};
 }

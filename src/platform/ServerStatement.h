@@ -12,3 +12,8 @@ struct ServerStatement {
 };
 
 ServerStatement serverStatement(const QString& sql);
+
+// A result column's name as the statement spells it: the server gives unquoted names back in
+// lower case, SQLite as they were written. The name given after AS wins, then the first use in
+// the statement; empty when the statement does not spell it (a column of SELECT *).
+QString spelledAsWritten(const QString& sql, const QString& name);

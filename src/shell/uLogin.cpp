@@ -9,6 +9,7 @@
 #include "TextInput.h"
 #include "ShellServices.h"
 #include "uDM.h"
+#include "uLianJieSheZhi.h"
 #include "Tables.h"
 
 #include <QComboBox>
@@ -141,18 +142,25 @@ TfrmLogin::TfrmLogin(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::Frameless
     btnExit->setObjectName(QStringLiteral("btnExit"));
     btnExit->setGeometry(138, 140, 70, 26);
 
+    // Small, beside the caption, above the separator: the books this PC uses.
+    btnLianJie = new QPushButton(QStringLiteral("连接设置"), panel);
+    btnLianJie->setObjectName(QStringLiteral("btnLianJie"));
+    btnLianJie->setGeometry(177, 7, 72, 22);
+
     // No default button: Enter logs in from the password box only.
-    for (QPushButton* b : {btnOK, btnExit}) {
+    for (QPushButton* b : {btnOK, btnExit, btnLianJie}) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
 
     setTabOrder(btnOK, Edit2);
     setTabOrder(Edit2, btnExit);
-    setTabOrder(btnExit, ComboBox1);
+    setTabOrder(btnExit, btnLianJie);
+    setTabOrder(btnLianJie, ComboBox1);
 
     onSignal(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     onSignal(btnExit, &QPushButton::clicked, this, [this] { btnExitClick(); });
+    onSignal(btnLianJie, &QPushButton::clicked, this, [this] { btnLianJieClick(); });
     onSignal(Edit2, &QLineEdit::returnPressed, this, [this] { btnOKClick(); });
 }
 
@@ -183,6 +191,20 @@ void TfrmLogin::btnOKClick()
     }
     DM->CurrentUser = user;
     accept();
+}
+
+void TfrmLogin::btnLianJieClick()
+{
+    TfrmLianJieSheZhi dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    booksChosen(dialog.typed());
+}
+
+void TfrmLogin::booksChosen(const ServerSettings& settings)
+{
+    DM->UseBooks(settings);
+    runGuarded([this] { FormShow(); });
 }
 
 void TfrmLogin::btnExitClick()

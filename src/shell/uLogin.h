@@ -2,6 +2,7 @@
 // The login dialog: asks for an operator's name and password and, on success, makes that
 // operator the data module's CurrentUser.
 #include "Credentials.h"
+#include "ServerSettings.h"
 
 #include <QDialog>
 #include <QString>
@@ -33,6 +34,10 @@ public:
     void btnOKClick();
     // Ends the program.
     void btnExitClick();
+    // Opens the connection settings; settings kept there are the books from then on.
+    void btnLianJieClick();
+    // Uses the books `settings` name and lists their operators.
+    void booksChosen(const ServerSettings& settings);
 
     QLabel* Label3;
     QFrame* Bevel1;
@@ -42,6 +47,7 @@ public:
     QLineEdit* Edit2;
     QPushButton* btnOK;
     QPushButton* btnExit;
+    QPushButton* btnLianJie;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -181,7 +181,7 @@ private Q_SLOTS:
         w->DBNavigator1->firstButton()->click();
         QVERIFY(messages->shown.isEmpty());
         QCOMPARE(w->ADODataSet1.state(), Dataset::State::Browsing);
-        QCOMPARE(TestDatabase::scalar(QStringLiteral("Select ZYType || '|' || (FilltDate IS NOT NULL) From ZhanYao where ZhanYao = '利息'")).toString(),
+        QCOMPARE(TestDatabase::scalar(QStringLiteral("Select ZYType || '|' || CASE WHEN FilltDate IS NOT NULL THEN 1 ELSE 0 END From ZhanYao where ZhanYao = '利息'")).toString(),
                  QStringLiteral("减少|1"));
     }
 };

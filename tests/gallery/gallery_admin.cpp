@@ -5,6 +5,7 @@
 #include "u_OnLineAsk.h"
 #include "u_about.h"
 #include "u_user.h"
+#include "uLianJieSheZhi.h"
 
 #include "Connection.h"
 #include "Database.h"
@@ -19,6 +20,15 @@
 #include <QTabWidget>
 
 namespace {
+// Settings of a PC using the office's server, read from a file of the scene's own.
+const bool connection = Gallery::add({QStringLiteral("admin_LianJieSheZhi"), [] {
+    static QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("连接设置.ini"));
+    ServerSettingsStore::save({true, QStringLiteral("账务服务器"), 5432, QStringLiteral("cashbook"), QStringLiteral("会计"), {}}, settings);
+    auto* d = new TfrmLianJieSheZhi(nullptr, settings, dir.filePath(QStringLiteral("pgpass")));
+    d->edPassword->setText(QStringLiteral("secret"));
+    return d;
+}, {}, {}});
 const bool user = Gallery::add({QStringLiteral("admin_user"), [] { return new TfrmUser(nullptr); }, {}, {}});
 const bool init = Gallery::add({QStringLiteral("admin_init"), [] { return new Tfrm_(nullptr); }, {}, {}});
 const bool restoreTab = Gallery::add({QStringLiteral("admin_dbbak_restore"), [] {

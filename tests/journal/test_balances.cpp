@@ -6,7 +6,10 @@
 
 #include "AppError.h"
 #include "Dataset.h"
+#include "Session.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTest>
 
 using namespace JournalFixture;
@@ -62,7 +65,8 @@ QStringList brokenBalances(JournalKind kind)
     const Rows broken = Connection::instance().rows(
         QStringLiteral("SELECT autoID, YuE, running FROM (SELECT autoID, YuE, sum(coalesce(JieFang, 0) - coalesce(DaiFang, 0)) "
                        "OVER (PARTITION BY Fillter, substr(%2, 1, 7)%3 ORDER BY %2, autoID "
-                       "ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS running FROM %1) WHERE YuE IS NOT running")
+                       "ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS running FROM %1) AS sums "
+                       "WHERE YuE IS DISTINCT FROM running")
             .arg(d.table, d.dateField, account));
     QStringList out;
     for (const auto& row : broken.rows)
@@ -70,12 +74,28 @@ QStringList brokenBalances(JournalKind kind)
     return out;
 }
 
+// A trigger refusing the balance of one entry, written in each engine's own form.
 void failOnUpdateOf(const QString& table, qlonglong id)
 {
+    if (TestDatabase::onServer()) {
+        TestDatabase::exec(QStringLiteral("CREATE FUNCTION refuse_balance() RETURNS trigger LANGUAGE plpgsql AS "
+                                          "$$ BEGIN RAISE EXCEPTION 'balance refused'; END $$"));
+        TestDatabase::exec(QStringLiteral("CREATE TRIGGER refuse_balance BEFORE UPDATE OF YuE ON %1 FOR EACH ROW "
+                                          "WHEN (NEW.autoID = %2) EXECUTE FUNCTION refuse_balance()")
+                               .arg(table)
+                               .arg(id));
+        return;
+    }
     TestDatabase::exec(QStringLiteral("CREATE TRIGGER refuse_balance BEFORE UPDATE OF YuE ON %1 WHEN NEW.autoID = %2 "
                                       "BEGIN SELECT RAISE(ABORT, 'balance refused'); END")
                            .arg(table)
                            .arg(id));
+}
+
+void dropRefusal(const QString& table)
+{
+    TestDatabase::exec(TestDatabase::onServer() ? QStringLiteral("DROP TRIGGER refuse_balance ON %1").arg(table)
+                                                : QStringLiteral("DROP TRIGGER refuse_balance"));
 }
 } // namespace
 
@@ -173,9 +193,17 @@ private Q_SLOTS:
 
     void tenThousandSmallAmountsShowNoDrift()
     {
-        TestDatabase::exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 9999) "
-            "INSERT INTO XJRJZ (YeWuRQ, JieFang, Fillter) SELECT printf('2024-03-%02d %02d:%02d:%02d', 1 + i / 3600 % 28, i / 60 % 60, i % 60, i % 7), 1, 'admin' FROM n"));
+        QJsonArray rows;
+        for (int i = 0; i < 10000; ++i)
+            rows.append(QJsonArray{QStringLiteral("2024-03-%1 %2:%3:%4")
+                                       .arg(1 + i / 3600 % 28, 2, 10, QLatin1Char('0'))
+                                       .arg(i / 60 % 60, 2, 10, QLatin1Char('0'))
+                                       .arg(i % 60, 2, 10, QLatin1Char('0'))
+                                       .arg(i % 7, 2, 10, QLatin1Char('0'))});
+        Connection& c = Connection::instance();
+        c.run(QStringLiteral("INSERT INTO XJRJZ (YeWuRQ, JieFang, Fillter) SELECT m.d, 1, 'admin' FROM %1 AS m")
+                  .arg(c.jsonArrayRows({{QStringLiteral("d"), JsonColumn::Type::Text}})),
+              {QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact))});
         Dataset list;
         RewriteBalances(list, JournalKind::Cash, period, admin);
         QCOMPARE(list.rowCount(), 10000);
@@ -365,7 +393,7 @@ private Q_SLOTS:
         QCOMPARE(list.rowCount(), 3);
         QCOMPARE(list.text(QStringLiteral("YeWuRQ")), QStringLiteral("2024-03-10 08:00:00"));
         // Once the cause is gone, the same pending row saves.
-        TestDatabase::exec(QStringLiteral("DROP TRIGGER refuse_balance"));
+        dropRefusal(QStringLiteral("XJRJZ"));
         Journals::SaveEntry(list, JournalKind::Cash, period, admin);
         QCOMPARE(count(QStringLiteral("XJRJZ")), 3);
         QCOMPARE(balanceOf(QStringLiteral("XJRJZ"), later), QStringLiteral("16"));

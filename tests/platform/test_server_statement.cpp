@@ -36,6 +36,30 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(st.text), server);
         QCOMPARE(st.parameters, parameters);
     }
+
+    // Result names as the statement spells them, whatever case the server gives.
+    void resultNamesAsWritten_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("alias") << QStringLiteral("SELECT sum(x) AS JF FROM t") << QStringLiteral("jf") << QStringLiteral("JF");
+        QTest::newRow("alias over an earlier use")
+            << QStringLiteral("SELECT min(substr(zhanyao, 1)) AS ZhanYao FROM t GROUP BY lower(zhanyao)") << QStringLiteral("zhanyao")
+            << QStringLiteral("ZhanYao");
+        QTest::newRow("column named") << QStringLiteral("SELECT YeWuRQ, x FROM t") << QStringLiteral("yewurq") << QStringLiteral("YeWuRQ");
+        QTest::newRow("whole words only") << QStringLiteral("SELECT JFX, jf FROM t") << QStringLiteral("jf") << QStringLiteral("jf");
+        QTest::newRow("written in lower case") << QStringLiteral("SELECT date(YeWuRQ) AS yewurq FROM t")
+                                               << QStringLiteral("yewurq") << QStringLiteral("yewurq");
+        QTest::newRow("not in the statement") << QStringLiteral("SELECT * FROM t") << QStringLiteral("kaihubank") << QString();
+    }
+    void resultNamesAsWritten()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, given);
+        QFETCH(QString, expected);
+        QCOMPARE(spelledAsWritten(sql, given), expected);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestServerStatement)

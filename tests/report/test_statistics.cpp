@@ -292,6 +292,8 @@ private Q_SLOTS:
     void statementsSearchAnIndex()
     {
         QFETCH(int, which);
+        if (TestDatabase::onServer())
+            QSKIP("the plans read here are SQLite's; the server's speed is the benchmark's");
         TestDatabase db;
         addYearEntries();
         const QDate d1(2024, 1, 1), d2(2024, 12, 31);

@@ -128,6 +128,18 @@ private Q_SLOTS:
         QCOMPARE(TextInput::limit(dlg.Edit2), maxPasswordLength); // the operator dialog's limit
         QVERIFY(!dlg.btnOK->isDefault() && !dlg.btnOK->autoDefault());
         QVERIFY(!dlg.btnExit->isDefault() && !dlg.btnExit->autoDefault());
+        QCOMPARE(dlg.btnLianJie->text(), QStringLiteral("连接设置"));
+        QVERIFY(!dlg.btnLianJie->isDefault() && !dlg.btnLianJie->autoDefault());
+        // Every control inside the dialog, none over another, each wide enough for its text.
+        const QList<QWidget*> controls{dlg.Label3, dlg.Bevel1, dlg.Label1, dlg.ComboBox1, dlg.Label2,
+                                       dlg.Edit2,  dlg.btnOK,  dlg.btnExit, dlg.btnLianJie};
+        for (int i = 0; i < controls.size(); ++i) {
+            QVERIFY(QRect(QPoint(), dlg.size()).contains(controls[i]->geometry()));
+            for (int j = i + 1; j < controls.size(); ++j)
+                QVERIFY2(!controls[i]->geometry().intersects(controls[j]->geometry()),
+                         qPrintable(controls[i]->objectName() + QStringLiteral(" / ") + controls[j]->objectName()));
+        }
+        QVERIFY(dlg.btnLianJie->width() >= dlg.btnLianJie->fontMetrics().horizontalAdvance(dlg.btnLianJie->text()) + 8);
         // The look is dressed on this dialog alone.
         QVERIFY(!dlg.styleSheet().isEmpty());
         QVERIFY(qApp->styleSheet().isEmpty());
@@ -145,7 +157,7 @@ private Q_SLOTS:
                 order << w;
             w = w->nextInFocusChain();
         } while (w != dlg.btnOK && order.size() < 10);
-        QCOMPARE(order, (QList<QWidget*>{dlg.btnOK, dlg.Edit2, dlg.btnExit, dlg.ComboBox1}));
+        QCOMPARE(order, (QList<QWidget*>{dlg.btnOK, dlg.Edit2, dlg.btnExit, dlg.btnLianJie, dlg.ComboBox1}));
     }
 
     void showingRefillsListEmptiesNameKeepsPassword()

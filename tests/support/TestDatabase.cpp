@@ -3,10 +3,24 @@
 #include "Connection.h"
 #include "Database.h"
 #include "PasswordHash.h"
+#include "PgTestDatabase.h"
+#include "SchemaVersion.h"
 #include "Upgrades.h"
+
+bool TestDatabase::onServer() { return qEnvironmentVariable("ZZ_TEST_ENGINE") == QLatin1String("server"); }
 
 TestDatabase::TestDatabase(Content c, const QDateTime& period)
 {
+    if (onServer()) {
+        server_ = std::make_unique<PgTestDatabase>();
+        if (c == Content::Delivered)
+            Database::initialiseServer(server_->session(), period);
+        else
+            server_->loadSchema(SchemaVersion::current);
+        Connection::instance().setServer(server_->conninfo());
+        Database::upgradeOnOpen(Connection::instance());
+        return;
+    }
     path_ = dir_.filePath(QStringLiteral("RARU.DLL"));
     if (c == Content::Delivered)
         Database::createDelivered(path_, period);

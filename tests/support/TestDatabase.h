@@ -1,9 +1,14 @@
 #pragma once
 // A fresh database file in a temporary folder, made from the schema, installed as the
-// program's connection for the lifetime of the object.
+// program's connection for the lifetime of the object. Under ZZ_TEST_ENGINE=server the books are
+// a fresh database on the test run's PostgreSQL cluster instead (path() is then empty), made the
+// way the program makes a server's books.
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <memory>
+
+class PgTestDatabase;
 
 class TestDatabase {
 public:
@@ -18,8 +23,11 @@ public:
     static QVariant scalar(const QString& sql, const QVariantList& params = {});
     // Adds an operator with the given rights columns set to 1 (the others 0).
     static void addOperator(const QString& name, const QString& password, const QStringList& rights);
+    // Whether this run keeps the books on the server.
+    static bool onServer();
 
 private:
     QTemporaryDir dir_;
     QString path_;
+    std::unique_ptr<PgTestDatabase> server_;
 };

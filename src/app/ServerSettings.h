@@ -23,6 +23,9 @@ struct ServerSettings {
     bool operator==(const ServerSettings&) const = default;
 };
 
+// A value of a libpq keyword='value' pair: quoted, with ' and \ escaped.
+QString libpqQuoted(const QString& value);
+
 namespace ServerSettingsStore {
 // The settings file of this user: 连接设置 in the program's configuration folder.
 QString defaultPath();

@@ -17,15 +17,14 @@ const QString database = QStringLiteral("server/database");
 const QString user = QStringLiteral("server/user");
 const QString connectionString = QStringLiteral("server/connectionString");
 }
+} // namespace
 
-// A value in a libpq keyword='value' pair: quoted, with ' and \ escaped.
-QString quoted(const QString& value)
+QString libpqQuoted(const QString& value)
 {
     QString v = value;
     v.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
     return u'\'' + v + u'\'';
 }
-} // namespace
 
 QString ServerSettings::libpqConnectionString() const
 {
@@ -34,7 +33,7 @@ QString ServerSettings::libpqConnectionString() const
     QStringList pairs;
     const auto add = [&](const char* keyword, const QString& value) {
         if (!value.isEmpty())
-            pairs << QLatin1String(keyword) + u'=' + quoted(value);
+            pairs << QLatin1String(keyword) + u'=' + libpqQuoted(value);
     };
     add("host", host.trimmed());
     add("port", port > 0 ? QString::number(port) : QString());
