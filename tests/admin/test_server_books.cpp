@@ -15,7 +15,9 @@
 #include "TestDatabase.h"
 #include "Upgrades.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <utility>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -254,6 +256,77 @@ private Q_SLOTS:
             QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
         }
         QCOMPARE(serverBooks(fresh.session()), delivered);
+    }
+
+    // A file of the first release goes in as the program's upgrade of it.
+    void anOlderFileIsImportedAsItsUpgrade()
+    {
+        QTemporaryDir dir;
+        const QString original = dir.filePath(u"old.DLL"_s);
+        const QString upgraded = dir.filePath(u"upgraded.DLL"_s);
+        const QString fixture = qEnvironmentVariable("ZZ_TEST_DATA") + u"/../db/fixtures/RARU-v1.DLL"_s;
+        QVERIFY(QFile::copy(fixture, original) && QFile::copy(fixture, upgraded));
+        QFile(original).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        QFile(upgraded).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        SchemaUpgrade::upgradeFile(upgraded, Database::history());
+        PgTestDatabase server;
+        deliverOn(server);
+        ServerBooks::importFile(original, server.session());
+        QCOMPARE(SchemaUpgrade::fileVersion(original, Database::history()), SchemaVersion::firstRelease);
+        QCOMPARE(countOn(server.session(), u"XJRJZ"_s), 5);
+        QCOMPARE(backupDifference(server.session(), upgraded), QString());
+    }
+
+    // A copy stopped on the way (here by its progress receiver, in the middle of a table and
+    // after the last row) is rolled back whole, and the session serves the next copy.
+    void aStoppedCopyLeavesTheServerAsItWas()
+    {
+        TestDatabase file;
+        writeBooks();
+        TestDatabase::exec(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
+                           "INSERT INTO ZhanYao (ZhanYao) SELECT 'z' || i FROM n"_s);
+        Connection::instance().close();
+        PgTestDatabase server;
+        deliverOn(server);
+        const QString delivered = serverBooks(server.session());
+        const auto stopAt = [](qint64 when) {
+            return [when](qint64 done, qint64 total) {
+                if (done == (when < 0 ? total : when))
+                    throw AppError(u"stopped"_s);
+            };
+        };
+        for (const qint64 when : {qint64(10000), qint64(-1)}) {
+            QVERIFY_THROWS_EXCEPTION(AppError, ServerBooks::importFile(file.path(), server.session(), stopAt(when)));
+            QCOMPARE(serverBooks(server.session()), delivered);
+        }
+        ServerBooks::importFile(file.path(), server.session());
+        QCOMPARE(countOn(server.session(), u"ZhanYao"_s), 12001);
+
+        QTemporaryDir dir;
+        const QString backup = dir.filePath(u"RARU.DLL"_s);
+        QVERIFY_THROWS_EXCEPTION(AppError, ServerBooks::backupTo(server.session(), backup, stopAt(10000)));
+        QVERIFY(!QFile::exists(backup) && !QFile::exists(backup + u".part"_s));
+        QCOMPARE(backupDifference(server.session(), file.path()), QString());
+    }
+
+    // Others keep writing while a backup runs; the backup is the books of the moment it began.
+    void aBackupIsTheBooksOfOneMoment()
+    {
+        ImportedBooks books;
+        PgSession other(books.server.conninfo());
+        other.setSetting(u"zz.operator"_s, Database::deliveredOperator);
+        QTemporaryDir dir;
+        const QString backup = dir.filePath(u"RARU.DLL"_s);
+        bool written = false;
+        ServerBooks::backupTo(books.server.session(), backup, [&](qint64, qint64) {
+            if (!std::exchange(written, true))
+                other.run(u"INSERT INTO ZhanYao (ZhanYao) VALUES ('备份中')"_s, {});
+        });
+        QVERIFY(written);
+        QCOMPARE(countOn(books.server.session(), u"ZhanYao"_s), 2);
+        QCOMPARE(readScalar(backup, u"SELECT count(*) FROM ZhanYao"_s).toInt(), 1);
+        for (const QString& table : BooksContent::tables())
+            QCOMPARE(rowsOf(backup, table), rowsOf(books.file.path(), table));
     }
 
     // A server of another version is refused before anything is copied, either way.
