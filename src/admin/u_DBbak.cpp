@@ -59,6 +59,21 @@ void BackupRestore::checkRestorable(const QString& path)
     }
 }
 
+void BackupRestore::bringCopyUpToDate(const QString& copy, const QString& source)
+{
+    if (Database::fileVersion(copy) < SchemaVersion::current)
+        SchemaUpgrade::upgradeFile(copy, Database::history());
+    // The closed months' refusal texts are the program's to write, made anew from the file's own
+    // closed months; then nothing may differ from the program's own tables, indexes, views and
+    // triggers: a foreign trigger or view would change what later saves write or what the windows
+    // read.
+    DatabaseFile(copy).change([](Session& file) { ClosedMonths::rewriteRefusals(file); });
+    const QString difference = DatabaseFile::schemaDifference(DatabaseFile::schemaObjects(copy), Database::deliveredSchema(),
+                                                               {ClosedMonths::refusalsObject()});
+    if (!difference.isEmpty())
+        throw AppError(QStringLiteral("不能恢复：不是本系统的数据库文件，%1：%2").arg(difference, QDir::toNativeSeparators(source)));
+}
+
 void BackupRestore::restore(const QString& source, const Progress& progress)
 {
     checkRestorable(source);
@@ -68,19 +83,9 @@ void BackupRestore::restore(const QString& source, const Progress& progress)
         // An earlier version is brought up to date on the copy, so nothing reaches the live file
         // unless the upgrade succeeded; the copy as it came is kept beside the live file.
         const int version = Database::fileVersion(copy);
-        if (version < SchemaVersion::current) {
+        if (version < SchemaVersion::current)
             DatabaseFile(copy).backupTo(SchemaUpgrade::backupPathBeforeUpgrade(live, version));
-            SchemaUpgrade::upgradeFile(copy, Database::history());
-        }
-        // The closed months' refusal texts are the program's to write, made anew from the file's
-        // own closed months; then nothing may differ from the program's own tables, indexes, views
-        // and triggers: a foreign trigger or view would change what later saves write or what the
-        // windows read.
-        DatabaseFile(copy).change([](Session& file) { ClosedMonths::rewriteRefusals(file); });
-        const QString difference = DatabaseFile::schemaDifference(DatabaseFile::schemaObjects(copy), Database::deliveredSchema(),
-                                                                   {ClosedMonths::refusalsObject()});
-        if (!difference.isEmpty())
-            throw AppError(QStringLiteral("不能恢复：不是本系统的数据库文件，%1：%2").arg(difference, QDir::toNativeSeparators(source)));
+        bringCopyUpToDate(copy, source);
     }, progress);
     // The books under the program's connection changed: windows read their rows again.
     Connection::instance().close();

@@ -22,6 +22,9 @@ QString backupTarget(const QString& folder);
 void backup(const QString& target, const Progress& progress = {});
 // Refuses (AppError naming the reason) a file that is not a sound database of this program.
 void checkRestorable(const QString& path);
+// Brings `copy`, a checked copy of `source`, to the current version and refuses it (AppError naming
+// `source`) when it holds schema objects other than the program's own.
+void bringCopyUpToDate(const QString& copy, const QString& source);
 // Checks `source` and puts it in place of the live database; AppError leaves the live one untouched.
 void restore(const QString& source, const Progress& progress = {});
 }

@@ -86,19 +86,16 @@ QString typeName(const QString& type)
 QString objectKey(const SchemaObject& o) { return o.type + u'\n' + o.name.toLower(); }
 } // namespace
 
+namespace {
+AppError backupFailure(const QString& why) { return AppError(QStringLiteral("数据库备份失败：%1").arg(why)); }
+}
+
 void DatabaseFile::backupTo(const QString& target, const Progress& progress) const
 {
-    const auto fail = [](const QString& why) { return AppError(QStringLiteral("数据库备份失败：%1").arg(why)); };
-    if (target.trimmed().isEmpty())
-        throw fail(QStringLiteral("没有备份路径"));
     // Renaming a copy over the live file would leave every connection writing to a deleted file.
-    if (sameFile(target, path_))
-        throw fail(QStringLiteral("备份文件不能是正在使用的数据库文件本身 %1").arg(native(target)));
-    if (QFileInfo(target).isDir())
-        throw fail(QStringLiteral("%1 是一个文件夹").arg(native(target)));
-    const QString temp = target + QStringLiteral(".part");
-    removeStale(temp);
-    try {
+    if (!target.trimmed().isEmpty() && sameFile(target, path_))
+        throw backupFailure(QStringLiteral("备份文件不能是正在使用的数据库文件本身 %1").arg(native(target)));
+    writeBackup(target, [this, &progress](const QString& temp) {
         // The copy reads inside one transaction: it is a snapshot even while others write.
         // A writer that commits often leaves a reader only short gaps, which SQLite's own busy
         // wait (coarse sleeps) tends to miss; so a locked database is tried again at short
@@ -116,11 +113,24 @@ void DatabaseFile::backupTo(const QString& target, const Progress& progress) con
                 QThread::msleep(2);
             }
         }
+    });
+}
+
+void DatabaseFile::writeBackup(const QString& target, const std::function<void(const QString& temp)>& write)
+{
+    if (target.trimmed().isEmpty())
+        throw backupFailure(QStringLiteral("没有备份路径"));
+    if (QFileInfo(target).isDir())
+        throw backupFailure(QStringLiteral("%1 是一个文件夹").arg(native(target)));
+    const QString temp = target + QStringLiteral(".part");
+    removeStale(temp);
+    try {
+        write(temp);
         syncFile(temp);
         verify(temp);
     } catch (const AppError& e) {
         removeStale(temp);
-        throw fail(e.message());
+        throw backupFailure(e.message());
     } catch (...) { // a progress receiver that stopped the copy
         removeStale(temp);
         throw;
@@ -128,7 +138,7 @@ void DatabaseFile::backupTo(const QString& target, const Progress& progress) con
     if (!renameFile(temp, target)) {
         const QString why = errnoText();
         removeStale(temp);
-        throw fail(QStringLiteral("%1：%2").arg(native(target), why));
+        throw backupFailure(QStringLiteral("%1：%2").arg(native(target), why));
     }
     syncFolder(QFileInfo(target).absolutePath());
 }

@@ -29,6 +29,12 @@ public:
     // hears the pages copied.
     void backupTo(const QString& target, const Progress& progress = {}) const;
 
+    // Makes a backup file at `target` by way of a temporary file beside it: `write` makes the
+    // database at the path it is given, which is checked (verify) and then renamed over `target`
+    // at once. On failure the temporary file is removed, an earlier file at `target` stays as it
+    // was and AppError gives the reason.
+    static void writeBackup(const QString& target, const std::function<void(const QString& temp)>& write);
+
     // Replaces the file's content by that of `source`. A copy of `source` is made beside the file
     // and handed to `check` (which raises AppError to refuse it) before anything else happens.
     // The content is then copied in through SQLite's backup API in one transaction, so every

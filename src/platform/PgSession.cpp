@@ -379,6 +379,37 @@ void PgSession::setSetting(const QString& name, const QString& value)
     own(send(QStringLiteral("SELECT set_config(?, ?, false)"), {name, value}));
 }
 
+void PgSession::copyIn(const QString& table, const QStringList& columns, const std::function<void(const CopySink& send)>& produce)
+{
+    const QString sql = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns.join(QStringLiteral(", ")));
+    const Result started = own(PQexec(conn_, sql.toUtf8().constData()));
+    if (PQresultStatus(started.get()) != PGRES_COPY_IN)
+        fail(started.get());
+    // Whatever stops the rows on the way (a refused value, a progress receiver) ends the copy with
+    // an error, so the server drops it and the session is ready for the next statement.
+    try {
+        produce([this](const QByteArray& lines) {
+            if (!lines.isEmpty() && PQputCopyData(conn_, lines.constData(), int(lines.size())) != 1)
+                fail(nullptr);
+        });
+    } catch (...) {
+        PQputCopyEnd(conn_, "stopped by the program");
+        while (PGresult* rest = PQgetResult(conn_))
+            PQclear(rest);
+        throw;
+    }
+    if (PQputCopyEnd(conn_, nullptr) != 1)
+        fail(nullptr);
+    Result failed = own(nullptr);
+    while (PGresult* r = PQgetResult(conn_)) {
+        Result result = own(r);
+        if (PQresultStatus(r) != PGRES_COMMAND_OK && !failed)
+            failed = std::move(result);
+    }
+    if (failed)
+        fail(failed.get());
+}
+
 void PgSession::beginWriting()
 {
     // READ COMMITTED: each statement sees what the writers before it committed. The store numbers

@@ -53,6 +53,11 @@ public:
     // A setting of this session that the store reads (current_setting), such as the operator at
     // work.
     void setSetting(const QString& name, const QString& value);
+    // COPY `table` (`columns`) FROM STDIN in the server's text format: `produce` hands over whole
+    // lines ("\t" between values, "\N" for null, a line ending each row) through the function it
+    // is given, as many times as it likes. Runs inside the session's transaction, if one is open.
+    using CopySink = std::function<void(const QByteArray& lines)>;
+    void copyIn(const QString& table, const QStringList& columns, const std::function<void(const CopySink& send)>& produce);
 
 protected:
     void beginWriting() override;

@@ -1,0 +1,203 @@
+#include "BooksCopy.h"
+
+#include "AppError.h"
+#include "PgSession.h"
+#include "RowScan.h"
+
+#include <numeric>
+
+namespace {
+// Rows between two reports to the progress receiver (and between two hand-overs to the server).
+constexpr qint64 rowsPerReport = 10000;
+
+class Reporter {
+public:
+    Reporter(const Progress& progress, qint64 total) : progress_(progress), total_(total) { report(); }
+    // One more row; true when a report (and a hand-over) is due.
+    bool step()
+    {
+        ++done_;
+        if (done_ % rowsPerReport != 0)
+            return false;
+        report();
+        return true;
+    }
+    void report() const
+    {
+        if (progress_)
+            progress_(done_, total_);
+    }
+
+private:
+    const Progress& progress_;
+    qint64 total_;
+    qint64 done_ = 0;
+};
+
+qint64 sum(const QList<qint64>& counts) { return std::accumulate(counts.begin(), counts.end(), qint64(0)); }
+
+// A value in the server's COPY text format.
+void appendCopyValue(QByteArray& line, const RawRow& row, int column)
+{
+    if (row.isNull(column)) {
+        line += "\\N";
+        return;
+    }
+    for (const char c : row.text(column)) {
+        switch (c) {
+        case '\\': line += "\\\\"; break;
+        case '\t': line += "\\t"; break;
+        case '\n': line += "\\n"; break;
+        case '\r': line += "\\r"; break;
+        default: line += c;
+        }
+    }
+}
+
+QString selectAll(const QStringList& columns, const QString& table)
+{
+    return QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), table);
+}
+
+PgSession& onServer(Session& session)
+{
+    auto* server = dynamic_cast<PgSession*>(&session);
+    if (!server)
+        throw AppError(QStringLiteral("没有连接数据库服务器"));
+    return *server;
+}
+
+void setServerTriggers(PgSession& server, const QStringList& tables, bool enabled)
+{
+    for (const QString& t : tables)
+        server.run(QStringLiteral("ALTER TABLE %1 %2 TRIGGER USER").arg(t, enabled ? QStringLiteral("ENABLE") : QStringLiteral("DISABLE")), {});
+}
+void copyIntoFile(PgSession& server, Session& file, const QStringList& tables, const QList<qint64>& counts, const Progress& progress);
+
+// Which of `columns` the server keeps as integers.
+QList<bool> wholeNumberColumns(PgSession& server, const QString& table, const QStringList& columns)
+{
+    QStringList integers;
+    for (const auto& row : server.rows(QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = to_regclass(?) AND attnum > 0 "
+                                                      "AND NOT attisdropped AND atttypid IN ('bigint'::regtype, 'integer'::regtype, 'smallint'::regtype)"),
+                                       {table})
+                              .rows)
+        integers << row[0].toString();
+    QList<bool> out;
+    for (const QString& c : columns)
+        out << integers.contains(c, Qt::CaseInsensitive);
+    return out;
+}
+} // namespace
+
+QList<qint64> BooksCopy::rowCounts(Session& session, const QStringList& tables)
+{
+    QList<qint64> out;
+    for (const QString& t : tables)
+        out << session.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(t), {}).toLongLong();
+    return out;
+}
+
+QString BooksCopy::countDifference(const QStringList& tables, const QList<qint64>& expected, const QList<qint64>& actual)
+{
+    for (int i = 0; i < tables.size(); ++i)
+        if (expected.value(i) != actual.value(i))
+            return QStringLiteral("数据表 %1 应有 %2 行，实有 %3 行").arg(tables[i]).arg(expected.value(i)).arg(actual.value(i));
+    return {};
+}
+
+void BooksCopy::fileToServer(Session& file, Session& serverSession, const QStringList& tables, const Progress& progress)
+{
+    PgSession& server = onServer(serverSession);
+    Reporter reporter(progress, sum(rowCounts(file, tables)));
+    // The table's owner may set its triggers aside; the change is part of the transaction.
+    setServerTriggers(server, tables, false);
+    for (const QString& table : tables) {
+        const QStringList columns = file.columnNames(table);
+        if (columns.isEmpty())
+            throw AppError(QStringLiteral("数据文件缺少数据表 %1").arg(table));
+        server.run(QStringLiteral("DELETE FROM %1").arg(table), {});
+        server.copyIn(table, columns, [&](const PgSession::CopySink& send) {
+            QByteArray lines;
+            file.scan(selectAll(columns, table), {}, [&](const RawRow& row) {
+                for (int c = 0; c < row.columnCount(); ++c) {
+                    if (c > 0)
+                        lines += '\t';
+                    appendCopyValue(lines, row, c);
+                }
+                lines += '\n';
+                if (reporter.step()) {
+                    send(lines);
+                    lines.clear();
+                }
+                return true;
+            });
+            send(lines);
+        });
+    }
+    setServerTriggers(server, tables, true);
+    reporter.report();
+}
+
+QList<qint64> BooksCopy::serverToFile(Session& serverSession, Session& file, const QStringList& tables, const Progress& progress)
+{
+    PgSession& server = onServer(serverSession);
+    server.run(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"), {});
+    try {
+        const QList<qint64> counts = rowCounts(server, tables);
+        copyIntoFile(server, file, tables, counts, progress);
+        server.run(QStringLiteral("COMMIT"), {});
+        return counts;
+    } catch (...) {
+        try {
+            server.run(QStringLiteral("ROLLBACK"), {});
+        } catch (const AppError&) {
+            // A lost connection ended the transaction already.
+        }
+        throw;
+    }
+}
+
+namespace {
+void copyIntoFile(PgSession& server, Session& file, const QStringList& tables, const QList<qint64>& counts, const Progress& progress)
+{
+    Reporter reporter(progress, sum(counts));
+    // SQLite cannot set a trigger aside: the file's triggers are dropped and made again as they
+    // were, inside the caller's transaction.
+    const Rows triggers = file.rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger'"), {});
+    for (const auto& t : triggers.rows)
+        file.run(QStringLiteral("DROP TRIGGER \"%1\"").arg(t[0].toString()), {});
+    for (const QString& table : tables) {
+        const QStringList columns = file.columnNames(table);
+        if (columns.isEmpty())
+            throw AppError(QStringLiteral("数据文件缺少数据表 %1").arg(table));
+        file.run(QStringLiteral("DELETE FROM %1").arg(table), {});
+        QStringList marks;
+        for (int i = 0; i < columns.size(); ++i)
+            marks << QStringLiteral("?");
+        const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        // Numbers go as numbers: a column without a declared type (sqlite_sequence's) keeps a
+        // value as it is bound.
+        const QList<bool> whole = wholeNumberColumns(server, table, columns);
+        QVariantList values;
+        server.scan(selectAll(columns, table), {}, [&](const RawRow& row) {
+            values.clear();
+            for (int c = 0; c < row.columnCount(); ++c) {
+                if (row.isNull(c))
+                    values << QVariant();
+                else if (whole[c])
+                    values << QVariant(row.text(c).toLongLong());
+                else
+                    values << QVariant(QString::fromUtf8(row.text(c)));
+            }
+            file.run(insert, values);
+            reporter.step();
+            return true;
+        });
+    }
+    for (const auto& t : triggers.rows)
+        file.run(t[1].toString(), {});
+    reporter.report();
+}
+} // namespace
