@@ -9,6 +9,7 @@
 #include "FileDialogs.h"
 #include "Messages.h"
 #include "SafetyCopies.h"
+#include "ServerBooks.h"
 #include "OperationLog.h"
 #include "Upgrades.h"
 
@@ -38,7 +39,12 @@ QString BackupRestore::backupTarget(const QString& folder)
 
 void BackupRestore::backup(const QString& target, const Progress& progress)
 {
-    DatabaseFile(Connection::instance().databasePath()).backupTo(target, progress);
+    Connection& c = Connection::instance();
+    // Books on a server are written into the same portable file the desktop keeps.
+    if (c.isServer())
+        ServerBooks::backupTo(*c.session(), target, progress);
+    else
+        DatabaseFile(c.databasePath()).backupTo(target, progress);
     OperationLog::record({OperationLog::Kind::backup, {}, {}, {}, {}, {{OperationLog::Value::file, target}}});
 }
 
@@ -77,6 +83,12 @@ void BackupRestore::bringCopyUpToDate(const QString& copy, const QString& source
 void BackupRestore::restore(const QString& source, const Progress& progress)
 {
     checkRestorable(source);
+    if (Connection::instance().isServer()) {
+        ServerBooks::restoreFile(source, *Connection::instance().session(), progress);
+        Connection::instance().close();
+        OperationLog::record({OperationLog::Kind::restore, {}, {}, {}, {}, {{OperationLog::Value::file, source}}});
+        return;
+    }
     const QString live = Connection::instance().databasePath();
     DatabaseFile(live).restoreFrom(source, [&live, &source](const QString& copy) {
         checkRestorable(copy);

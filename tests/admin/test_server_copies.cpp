@@ -9,6 +9,7 @@
 #include "LogCheck.h"
 #include "OtherProgram.h"
 #include "PgTestDatabase.h"
+#include "u_DBbak.h"
 #include "SchemaVersion.h"
 #include "ServerBooks.h"
 #include "StoreFunctions.h"
@@ -206,6 +207,24 @@ private Q_SLOTS:
         ServerBooks::restoreFile(file.path(), server.session());
         QCOMPARE(server.session().scalar(u"SELECT count(*) FROM ZhanYao WHERE ZhanYao = '后来的'"_s, {}).toInt(), 0);
         QCOMPARE(backupDifference(server.session(), file.path()), QString());
+    }
+
+    // The backup dialog's copies, with the program's books on the server.
+    void backupAndRestoreOfTheDialogReachTheServer()
+    {
+        ImportedBooks books;
+        Connection& c = Connection::instance();
+        c.setServer(books.server.conninfo());
+        QTemporaryDir dir;
+        const QString target = dir.filePath(u"RARU.DLL"_s);
+        BackupRestore::backup(target);
+        for (const QString& table : {u"XJRJZ"_s, u"YHRJZ"_s, u"ZhanYao"_s})
+            QCOMPARE(rowsOf(target, table), rowsOf(books.file.path(), table));
+        c.run(u"INSERT INTO ZhanYao (ZhanYao) VALUES ('恢复后消失')"_s);
+        BackupRestore::restore(target);
+        QCOMPARE(c.scalar(u"SELECT count(*) FROM ZhanYao WHERE ZhanYao = '恢复后消失'"_s).toInt(), 0);
+        QCOMPARE(c.scalar(u"SELECT LeiBie FROM CaoZuoRiZhi ORDER BY XuHao DESC LIMIT 1"_s).toString(), u"恢复"_s);
+        c.setDatabasePath(books.file.path());
     }
 
     void aFileFailingTheChecksChangesNothing_data()
