@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "PgPass.h"
 #include "PgSession.h"
+#include "ServerBooks.h"
 #include "ServerSchemaUpgrade.h"
 #include "Upgrades.h"
 
@@ -38,6 +39,13 @@ void ServerSetup::initialise(const ServerSettings& settings, const QString& pass
 {
     PgSession session(conninfoWith(settings, password));
     Database::initialiseServer(session);
+}
+
+void ServerSetup::importLocal(const ServerSettings& settings, const QString& password, const QString& raruDll,
+                              const Progress& progress)
+{
+    PgSession session(conninfoWith(settings, password));
+    ServerBooks::importFile(raruDll, session, progress);
 }
 
 void ServerSetup::keep(const ServerSettings& settings, const QString& password, const QString& settingsPath,

@@ -1,13 +1,16 @@
 #include "uLianJieSheZhi.h"
 
 #include "Application.h"
+#include "FileDialogs.h"
 #include "Messages.h"
 #include "PgPass.h"
 #include "ServerSetup.h"
+#include "u_DBbak.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -33,9 +36,13 @@ TfrmLianJieSheZhi::TfrmLianJieSheZhi(QWidget* owner, const QString& settingsPath
     edConnectionString->setPlaceholderText(QStringLiteral("可选：连接串、URI 或 service=名称"));
     btnTest = new QPushButton(QStringLiteral("测试连接"), this);
     btnInitialise = new QPushButton(QStringLiteral("初始化服务器数据库"), this);
+    btnImport = new QPushButton(QStringLiteral("导入本机数据"), this);
+    importProgress = new QProgressBar(this);
+    importProgress->setTextVisible(false);
+    importProgress->setValue(0);
     btnOK = new QPushButton(QStringLiteral("确定"), this);
     btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    for (QPushButton* b : {btnTest, btnInitialise, btnOK, btnCancel})
+    for (QPushButton* b : {btnTest, btnInitialise, btnImport, btnOK, btnCancel})
         b->setAutoDefault(false);
 
     auto* choice = new QHBoxLayout;
@@ -52,6 +59,7 @@ TfrmLianJieSheZhi::TfrmLianJieSheZhi(QWidget* owner, const QString& settingsPath
     auto* serverButtons = new QHBoxLayout;
     serverButtons->addWidget(btnTest);
     serverButtons->addWidget(btnInitialise);
+    serverButtons->addWidget(btnImport);
     serverButtons->addStretch();
     auto* closing = new QHBoxLayout;
     closing->addStretch();
@@ -61,12 +69,14 @@ TfrmLianJieSheZhi::TfrmLianJieSheZhi(QWidget* owner, const QString& settingsPath
     all->addLayout(choice);
     all->addLayout(form);
     all->addLayout(serverButtons);
+    all->addWidget(importProgress);
     all->addLayout(closing);
     edHost->setMinimumWidth(260);
 
     onSignal(rbServer, &QRadioButton::toggled, this, [this] { enableServerFields(); });
     onSignal(btnTest, &QPushButton::clicked, this, [this] { btnTestClick(); });
     onSignal(btnInitialise, &QPushButton::clicked, this, [this] { btnInitialiseClick(); });
+    onSignal(btnImport, &QPushButton::clicked, this, [this] { btnImportClick(); });
     onSignal(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     onSignal(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
 
@@ -90,7 +100,7 @@ void TfrmLianJieSheZhi::enableServerFields()
 {
     const bool server = rbServer->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{edHost, sePort, edDatabase, edUser, edPassword, edConnectionString,
-                                                      btnTest, btnInitialise})
+                                                      btnTest, btnInitialise, btnImport, importProgress})
         w->setEnabled(server);
 }
 
@@ -117,6 +127,17 @@ void TfrmLianJieSheZhi::btnInitialiseClick()
         return;
     if (runGuarded([this] { ServerSetup::initialise(typed(), edPassword->text()); }))
         Messages::current().information(this, QStringLiteral("服务器数据库已初始化"), windowTitle());
+}
+
+void TfrmLianJieSheZhi::btnImportClick()
+{
+    const QString file = FileDialogs::current().openFile(this, QStringLiteral("导入本机数据"),
+                                                         QStringLiteral("数据库文件 (*.DLL);;所有文件 (*)"));
+    if (file.isEmpty())
+        return;
+    importProgress->setValue(0);
+    if (runGuarded([&] { ServerSetup::importLocal(typed(), edPassword->text(), file, Tfrm_DBbak::progressOf(importProgress)); }))
+        Messages::current().information(this, QStringLiteral("本机数据已导入服务器"), windowTitle());
 }
 
 void TfrmLianJieSheZhi::btnOKClick()

@@ -1,12 +1,14 @@
 #pragma once
 // The connection settings dialog "连接设置": where this PC keeps its books, the embedded file
-// (the default) or a PostgreSQL server; trying the server, initialising an empty server database.
+// (the default) or a PostgreSQL server; trying the server, initialising an empty server database,
+// copying this PC's books file into it.
 // The work is ServerSetup's; the window only gathers what is typed.
 #include "ServerSettings.h"
 
 #include <QDialog>
 
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -24,6 +26,8 @@ public:
     ServerSettings typed() const;
     void btnTestClick();
     void btnInitialiseClick();
+    // "导入本机数据": a RARU.DLL picked by the user goes into the typed server database.
+    void btnImportClick();
     void btnOKClick();
 
     QRadioButton* rbFile;
@@ -36,6 +40,8 @@ public:
     QLineEdit* edConnectionString;
     QPushButton* btnTest;
     QPushButton* btnInitialise;
+    QPushButton* btnImport;
+    QProgressBar* importProgress;
     QPushButton* btnOK;
     QPushButton* btnCancel;
 

@@ -154,6 +154,25 @@ private Q_SLOTS:
         DM = nullptr;
     }
 
+    // 导入本机数据: the file's books go into the new server database, with progress.
+    void importPutsThisPcsBooksOnTheServer()
+    {
+        TestDatabase file;
+        TestDatabase::exec(u"INSERT INTO XJRJZ (YeWuRQ, ZhanYao, JieFang, YuE, Fillter) VALUES ('2024-03-02 09:00:00', '本机', 100, 100, 'admin')"_s);
+        TestDatabase::addOperator(u"本机会计"_s, u"x"_s, {});
+        Connection::instance().close();
+        PgTestDatabase db;
+        ServerSetup::initialise(settingsFor(db), {});
+        qint64 done = 0, total = 0;
+        ServerSetup::importLocal(settingsFor(db), {}, file.path(), [&](qint64 d, qint64 t) { done = d, total = t; });
+        QCOMPARE(db.session().scalar(u"SELECT ZhanYao FROM XJRJZ"_s, {}).toString(), u"本机"_s);
+        QCOMPARE(db.session().scalar(u"SELECT count(*) FROM tuser"_s, {}).toInt(), 2);
+        QVERIFY(total > 0 && done == total);
+        // A second import finds books there and changes nothing.
+        QVERIFY_THROWS_EXCEPTION(AppError, ServerSetup::importLocal(settingsFor(db), {}, file.path()));
+        QCOMPARE(db.session().scalar(u"SELECT count(*) FROM XJRJZ"_s, {}).toInt(), 1);
+    }
+
     void loginListsTheOperatorsOfTheBooksChosen()
     {
         TestDatabase file(TestDatabase::Content::Empty);
