@@ -1,7 +1,9 @@
 #include "u_.h"
 
+#include "ClosedMonths.h"
 #include "Connection.h"
 #include "FakeMessages.h"
+#include "Refusal.h"
 #include "TestDatabase.h"
 #include "uDM.h"
 #include "WindowRef.h"
@@ -23,12 +25,15 @@ QString untouchedContent()
 {
     QString all;
     for (const QString& t : {u"ZhanYao"_s, u"bankInfo"_s, u"tuser"_s, u"FinscalYearMonth"_s}) {
-        QStringList cols;
-        for (const QString& col : Connection::instance().columnNames(t))
-            cols << u"quote("_s + col + u')';
-        all += t + u'=' + TestDatabase::scalar(u"SELECT group_concat(x, '|') FROM (SELECT "_s + cols.join(u"||','||"_s)
-                                           + u" AS x FROM "_s + t + u" ORDER BY rowid)"_s)
-                              .toString();
+        QStringList rows;
+        for (const auto& row : Connection::instance().rows(u"SELECT * FROM "_s + t).rows) {
+            QStringList values;
+            for (const QVariant& v : row)
+                values << (v.isNull() ? u"<null>"_s : v.toString());
+            rows << values.join(u',');
+        }
+        rows.sort();
+        all += t + u'=' + rows.join(u'|') + u'\n';
     }
     return all;
 }
@@ -129,7 +134,7 @@ private Q_SLOTS:
 
     void failedCashDeletionStopsTheRest()
     {
-        TestDatabase::exec(u"CREATE TRIGGER keep_cash BEFORE DELETE ON XJRJZ BEGIN SELECT RAISE(ABORT, '现金日记账被锁定'); END"_s);
+        TestDatabase::addRefusal(u"keep_cash"_s, u"DELETE"_s, u"XJRJZ"_s, u"现金日记账被锁定"_s);
         Tfrm_ f(nullptr);
         f.CheckBox1->setChecked(true);
         f.CheckBox2->setChecked(true);
@@ -143,7 +148,7 @@ private Q_SLOTS:
 
     void failedBankDeletionKeepsTheCashReport()
     {
-        TestDatabase::exec(u"CREATE TRIGGER keep_bank BEFORE DELETE ON YHRJZ BEGIN SELECT RAISE(ABORT, '银行日记账被锁定'); END"_s);
+        TestDatabase::addRefusal(u"keep_bank"_s, u"DELETE"_s, u"YHRJZ"_s, u"银行日记账被锁定"_s);
         Tfrm_ f(nullptr);
         f.CheckBox1->setChecked(true);
         f.CheckBox2->setChecked(true);
@@ -153,6 +158,24 @@ private Q_SLOTS:
         QCOMPARE(msgs->shown.at(1).kind, FakeMessages::Kind::Error);
         QCOMPARE(count(u"XJRJZ"_s), 0);
         QCOMPARE(count(u"YHRJZ"_s), 4);
+    }
+
+    // Entries of a closed month go too; the lock is back in force for the other journal, and the
+    // closing goes once both journals are empty.
+    void closedMonthsAreEmptied()
+    {
+        TestDatabase::exec(u"INSERT INTO JieZhangYue (YueFen) VALUES ('2023-11')"_s);
+        ClosedMonths::rewriteRefusals();
+        DataInitialisation::run(true, false, nullptr);
+        QCOMPARE(count(u"XJRJZ"_s), 0);
+        QCOMPARE(ClosedMonths::all(), QStringList{u"2023-11"_s});
+        QCOMPARE(refusalOf([] { TestDatabase::exec(u"DELETE FROM YHRJZ WHERE yewuRQ < '2023-12'"_s); }), u"2023年11月已结账，不能修改"_s);
+        QCOMPARE(count(u"YHRJZ"_s), 4);
+
+        DataInitialisation::run(false, true, nullptr);
+        QCOMPARE(count(u"YHRJZ"_s), 0);
+        QCOMPARE(ClosedMonths::all(), QStringList{});
+        QCOMPARE(msgs->texts(), (QStringList{u"现金日记账信息已初始化完毕"_s, u"银行日记账信息已初始化完毕"_s}));
     }
 
     void emptyJournalsStillReport()

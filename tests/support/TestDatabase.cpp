@@ -43,6 +43,16 @@ QVariant TestDatabase::scalar(const QString& sql, const QVariantList& params)
     return Connection::instance().scalar(sql, params);
 }
 
+void TestDatabase::addRefusal(const QString& name, const QString& event, const QString& table, const QString& text)
+{
+    if (onServer()) {
+        exec(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION '%2'; END $$").arg(name, text));
+        exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1()").arg(name, event, table));
+        return;
+    }
+    exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, '%4'); END").arg(name, event, table, text));
+}
+
 void TestDatabase::addOperator(const QString& name, const QString& password, const QStringList& rights)
 {
     QStringList sets;

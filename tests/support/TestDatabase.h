@@ -25,6 +25,9 @@ public:
     static void addOperator(const QString& name, const QString& password, const QStringList& rights);
     // Whether this run keeps the books on the server.
     static bool onServer();
+    // A row trigger `name` refusing `event` ("DELETE", "UPDATE OF YuE", ...) on `table` with
+    // `text`, written in the engine's own form.
+    static void addRefusal(const QString& name, const QString& event, const QString& table, const QString& text);
 
 private:
     QTemporaryDir dir_;
