@@ -51,13 +51,9 @@ void ClosedMonths::rewriteRefusals(Session& session)
 
 void ClosedMonths::withoutDeleteLocks(const QString& table, const std::function<void()>& deletion)
 {
-    Connection& c = Connection::instance();
-    QStringList locks;
-    for (const QString& name : {table + QStringLiteral("_JieZhang_delete"), table + QStringLiteral("_JieZhuan_delete")}) {
-        locks << c.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"), {name}).toString();
-        c.run(QStringLiteral("DROP TRIGGER %1").arg(name));
-    }
-    deletion();
-    for (const QString& lock : locks)
-        c.run(lock);
+    // The file keeps the two locks as triggers of their own; the server keeps all of a journal's
+    // rules in one trigger, of which a deletion meets only the delete part.
+    const QStringList locks{table + QStringLiteral("_JieZhang_delete"), table + QStringLiteral("_JieZhuan_delete"),
+                            QStringLiteral("journal_rules")};
+    Connection::instance().session()->withTriggersAside({table}, locks, deletion);
 }

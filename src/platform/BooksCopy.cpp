@@ -67,12 +67,9 @@ PgSession& onServer(Session& session)
     return *server;
 }
 
-void setServerTriggers(PgSession& server, const QStringList& tables, bool enabled)
-{
-    for (const QString& t : tables)
-        server.run(QStringLiteral("ALTER TABLE %1 %2 TRIGGER USER").arg(t, enabled ? QStringLiteral("ENABLE") : QStringLiteral("DISABLE")), {});
-}
 void copyIntoFile(PgSession& server, Session& file, const QStringList& tables, const QList<qint64>& counts, const Progress& progress);
+void copyRowsIntoFile(PgSession& server, Session& file, const QStringList& tables, Reporter& reporter);
+void copyIntoServer(Session& file, PgSession& server, const QStringList& tables, Reporter& reporter);
 
 // Which of `columns` the server keeps as integers.
 QList<bool> wholeNumberColumns(PgSession& server, const QString& table, const QStringList& columns)
@@ -110,8 +107,13 @@ void BooksCopy::fileToServer(Session& file, Session& serverSession, const QStrin
 {
     PgSession& server = onServer(serverSession);
     Reporter reporter(progress, sum(rowCounts(file, tables)));
-    // The table's owner may set its triggers aside; the change is part of the transaction.
-    setServerTriggers(server, tables, false);
+    server.withTriggersAside(tables, {}, [&] { copyIntoServer(file, server, tables, reporter); });
+    reporter.report();
+}
+
+namespace {
+void copyIntoServer(Session& file, PgSession& server, const QStringList& tables, Reporter& reporter)
+{
     for (const QString& table : tables) {
         const QStringList columns = file.columnNames(table);
         if (columns.isEmpty())
@@ -135,9 +137,8 @@ void BooksCopy::fileToServer(Session& file, Session& serverSession, const QStrin
             send(lines);
         });
     }
-    setServerTriggers(server, tables, true);
-    reporter.report();
 }
+} // namespace
 
 QList<qint64> BooksCopy::serverToFile(Session& serverSession, Session& file, const QStringList& tables, const Progress& progress)
 {
@@ -162,11 +163,12 @@ namespace {
 void copyIntoFile(PgSession& server, Session& file, const QStringList& tables, const QList<qint64>& counts, const Progress& progress)
 {
     Reporter reporter(progress, sum(counts));
-    // SQLite cannot set a trigger aside: the file's triggers are dropped and made again as they
-    // were, inside the caller's transaction.
-    const Rows triggers = file.rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger'"), {});
-    for (const auto& t : triggers.rows)
-        file.run(QStringLiteral("DROP TRIGGER \"%1\"").arg(t[0].toString()), {});
+    file.withTriggersAside(tables, {}, [&] { copyRowsIntoFile(server, file, tables, reporter); });
+    reporter.report();
+}
+
+void copyRowsIntoFile(PgSession& server, Session& file, const QStringList& tables, Reporter& reporter)
+{
     for (const QString& table : tables) {
         const QStringList columns = file.columnNames(table);
         if (columns.isEmpty())
@@ -196,8 +198,5 @@ void copyIntoFile(PgSession& server, Session& file, const QStringList& tables, c
             return true;
         });
     }
-    for (const auto& t : triggers.rows)
-        file.run(t[1].toString(), {});
-    reporter.report();
 }
 } // namespace

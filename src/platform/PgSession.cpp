@@ -444,3 +444,19 @@ QString PgSession::anyJsonValueLike(const QString& column)
     // As citext, so that LIKE folds A-Z as it does on the books' text.
     return QStringLiteral("EXISTS (SELECT 1 FROM json_each_text(%1::json) WHERE value::citext LIKE ? ESCAPE '\\')").arg(column);
 }
+
+Session::TriggersAside PgSession::setTriggersAside(const QString& table, const QStringList& names)
+{
+    TriggersAside aside;
+    // A trigger already disabled stays so; the constraint triggers the server makes are not the store's.
+    for (const auto& row : rows(QStringLiteral("SELECT tgname FROM pg_trigger WHERE tgrelid = to_regclass(?) AND NOT tgisinternal AND tgenabled <> 'D'"), {table}).rows)
+        if (isNamed(row[0].toString(), names))
+            aside.names << row[0].toString();
+    const auto alter = [this, table, triggers = aside.names](const QString& change) {
+        for (const QString& trigger : triggers)
+            run(QStringLiteral("ALTER TABLE %1 %2 TRIGGER \"%3\"").arg(table, change, trigger), {});
+    };
+    alter(QStringLiteral("DISABLE"));
+    aside.restore = [alter] { alter(QStringLiteral("ENABLE")); };
+    return aside;
+}

@@ -61,6 +61,8 @@ public:
 
 protected:
     void beginWriting() override;
+    // ALTER TABLE ... DISABLE TRIGGER, which the table's owner may do; part of the transaction.
+    TriggersAside setTriggersAside(const QString& table, const QStringList& names) override;
 
 private:
     // The statement's result, or the program's error for its failure; the session's settings

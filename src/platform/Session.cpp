@@ -1,5 +1,26 @@
 #include "Session.h"
 
+void Session::withTriggersAside(const QStringList& tables, const QStringList& triggers, const std::function<void()>& work)
+{
+    beginTransaction();
+    try {
+        QList<std::function<void()>> restores;
+        for (const QString& table : tables) {
+            TriggersAside aside = setTriggersAside(table, triggers);
+            if (aside.names.isEmpty() && !triggers.isEmpty())
+                throw AppError(QStringLiteral("数据表 %1 没有触发器 %2").arg(table, triggers.join(QStringLiteral("、"))));
+            restores << std::move(aside.restore);
+        }
+        work();
+        for (const auto& restore : restores)
+            restore();
+        commitTransaction();
+    } catch (...) {
+        rollbackTransaction();
+        throw;
+    }
+}
+
 void Session::beginTransaction()
 {
     if (depth_ == 0)

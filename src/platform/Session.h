@@ -81,6 +81,14 @@ public:
     // so there the refusing trigger is written anew with one text per value.
     virtual void writeValueRefusals(const ValueRefusals& refusals) = 0;
 
+    // Runs `work` with the triggers named `triggers` on each of `tables` set aside (every trigger of
+    // those tables when `triggers` is empty), in a savepoint of the open transaction: they are in
+    // force again when `work` returns, and a failure on the way rolls the savepoint back, triggers
+    // included. Each engine's schema names its triggers in its own way, so a name a table lacks is
+    // passed over, but a table with none of the names is an error. On a server the program's role
+    // must own the tables (ALTER TABLE ... DISABLE TRIGGER).
+    void withTriggersAside(const QStringList& tables, const QStringList& triggers, const std::function<void()>& work);
+
     void beginTransaction();
     void commitTransaction();
     // Never raises: a failed rollback leaves nothing to do for the caller.
@@ -89,6 +97,15 @@ public:
 protected:
     // Starts the outermost transaction so that it already holds the right to write.
     virtual void beginWriting() = 0;
+    // Sets aside the triggers of `table` named in `names` (all when empty), inside the open
+    // transaction; returns the names set aside and what brings them back.
+    struct TriggersAside {
+        QStringList names;
+        std::function<void()> restore;
+    };
+    virtual TriggersAside setTriggersAside(const QString& table, const QStringList& names) = 0;
+    // Whether `trigger` is one of `names` (any trigger when `names` is empty); names fold A-Z.
+    static bool isNamed(const QString& trigger, const QStringList& names) { return names.isEmpty() || names.contains(trigger, Qt::CaseInsensitive); }
 
 private:
     // The savepoint of the transaction begun at `level` (the outermost is level 0 and has none).

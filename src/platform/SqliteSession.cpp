@@ -285,6 +285,24 @@ void SqliteSession::writeValueRefusals(const ValueRefusals& r)
     run(QStringLiteral("CREATE TRIGGER %1 INSTEAD OF INSERT ON %2 BEGIN SELECT %3; END").arg(r.trigger, r.view, raise), {});
 }
 
+Session::TriggersAside SqliteSession::setTriggersAside(const QString& table, const QStringList& names)
+{
+    TriggersAside aside;
+    QStringList texts;
+    for (const auto& row : rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? COLLATE NOCASE"), {table}).rows) {
+        if (!isNamed(row[0].toString(), names))
+            continue;
+        aside.names << row[0].toString();
+        texts << row[1].toString();
+        run(QStringLiteral("DROP TRIGGER \"%1\"").arg(row[0].toString()), {});
+    }
+    aside.restore = [this, texts] {
+        for (const QString& text : texts)
+            run(text, {});
+    };
+    return aside;
+}
+
 void SqliteSession::beginWriting()
 {
     // IMMEDIATE takes the write lock at once, waiting out another writer for the busy timeout;

@@ -37,6 +37,8 @@ public:
 
 protected:
     void beginWriting() override;
+    // SQLite cannot disable a trigger: it is dropped and made again from its own text.
+    TriggersAside setTriggersAside(const QString& table, const QStringList& names) override;
 
 private:
     sqlite3* db_ = nullptr;

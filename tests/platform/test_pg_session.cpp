@@ -1,8 +1,8 @@
 // The engine session over a PostgreSQL server (the test run's own cluster): values bound and read
 // back as on SQLite, text that cannot be stored refused before it is cut, the server's errors in
 // the program's words, transactions nesting as savepoints, writers taking turns, a lost connection
-// told once with nothing half-written, rows walked one at a time, and the store's widths and
-// column names read alike on both engines.
+// told once with nothing half-written, rows walked one at a time, triggers set aside for a piece
+// of work as on SQLite, and the store's widths and column names read alike on both engines.
 #include "AppError.h"
 #include "BothEngines.h"
 #include "Connection.h"
@@ -268,6 +268,72 @@ private Q_SLOTS:
         QVERIFY(widths > 30);
         QCOMPARE(server.columnWidth(u"YinHangDuiZhangDan"_s, u"KaiHuBank"_s), 60);
         QCOMPARE(server.columnNames(u"nowhere"_s), QStringList());
+    }
+
+    // Named triggers set aside for a piece of work and back in force after it, also when it fails;
+    // the other triggers of the table keep working. Each engine writes the triggers in its own form.
+    void triggersSetAside()
+    {
+        PgTestDatabase server;
+        SqliteSession file(u":memory:"_s, SqliteSession::Mode::Create);
+        server.session().runScript(uR"(
+            CREATE TABLE t (v bigint);
+            CREATE TABLE noted (v bigint);
+            CREATE FUNCTION keep() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'kept'; END $$;
+            CREATE FUNCTION note() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN INSERT INTO noted VALUES (OLD.v); RETURN OLD; END $$;
+            CREATE TRIGGER keep BEFORE DELETE ON t FOR EACH ROW EXECUTE FUNCTION keep();
+            CREATE TRIGGER note AFTER DELETE ON t FOR EACH ROW EXECUTE FUNCTION note();
+            CREATE TRIGGER off BEFORE DELETE ON t FOR EACH ROW EXECUTE FUNCTION keep();
+            ALTER TABLE t DISABLE TRIGGER off)"_s);
+        for (const QString& statement : {u"CREATE TABLE t (v INTEGER)"_s, u"CREATE TABLE noted (v INTEGER)"_s,
+                                         u"CREATE TRIGGER keep BEFORE DELETE ON t BEGIN SELECT RAISE(ABORT, 'kept'); END"_s,
+                                         u"CREATE TRIGGER note AFTER DELETE ON t BEGIN INSERT INTO noted VALUES (OLD.v); END"_s})
+            file.run(statement, {});
+        for (Session* s : {static_cast<Session*>(&file), static_cast<Session*>(&server.session())}) {
+            const auto count = [s](const QString& table) { return s->scalar(u"SELECT count(*) FROM "_s + table, {}).toLongLong(); };
+            s->run(u"INSERT INTO t VALUES (1), (2)"_s, {});
+            QCOMPARE(refusalOf(*s, u"DELETE FROM t"_s), u"kept"_s);
+
+            s->beginTransaction();
+            s->withTriggersAside({u"T"_s}, {u"KEEP"_s, u"other_engines_name"_s}, [&] {
+                QVERIFY_THROWS_EXCEPTION(AppError, s->withTriggersAside({u"t"_s}, {u"keep"_s}, [] {})); // already aside
+                s->run(u"DELETE FROM t WHERE v = 1"_s, {});
+            });
+            s->commitTransaction();
+            QCOMPARE(count(u"t"_s), 1);
+            QCOMPARE(count(u"noted"_s), 1);
+            QCOMPARE(refusalOf(*s, u"DELETE FROM t"_s), u"kept"_s);
+
+            // A failure on the way undoes the work and brings the triggers back.
+            s->beginTransaction();
+            QVERIFY_THROWS_EXCEPTION(AppError, s->withTriggersAside({u"t"_s}, {}, [&] {
+                s->run(u"DELETE FROM t"_s, {});
+                throw AppError(u"stopped"_s);
+            }));
+            s->commitTransaction();
+            QCOMPARE(count(u"t"_s), 1);
+            QCOMPARE(refusalOf(*s, u"DELETE FROM t"_s), u"kept"_s);
+
+            // No name given: every trigger of the table is aside.
+            s->beginTransaction();
+            s->withTriggersAside({u"t"_s, u"noted"_s}, {}, [&] { s->run(u"DELETE FROM t"_s, {}); });
+            s->commitTransaction();
+            QCOMPARE(count(u"t"_s), 0);
+            QCOMPARE(count(u"noted"_s), 1);
+
+            // A table with none of the names is refused before the work runs.
+            QString refused;
+            try {
+                s->withTriggersAside({u"t"_s, u"noted"_s}, {u"keep"_s}, [] { QFAIL("ran without its triggers aside"); });
+            } catch (const AppError& e) {
+                refused = e.message();
+            }
+            QCOMPARE(refused, u"数据表 noted 没有触发器 keep"_s);
+            s->run(u"INSERT INTO t VALUES (3)"_s, {});
+            QCOMPARE(refusalOf(*s, u"DELETE FROM t"_s), u"kept"_s);
+        }
+        // A trigger that was off stays off.
+        QCOMPARE(server.session().scalar(u"SELECT tgenabled FROM pg_trigger WHERE tgname = 'off'"_s, {}).toString(), u"D"_s);
     }
 
     // Times the store writes are this computer's local time (the test runs in another zone than
