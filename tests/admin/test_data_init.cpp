@@ -24,17 +24,8 @@ int count(const QString& table) { return TestDatabase::scalar(u"SELECT count(*) 
 QString untouchedContent()
 {
     QString all;
-    for (const QString& t : {u"ZhanYao"_s, u"bankInfo"_s, u"tuser"_s, u"FinscalYearMonth"_s}) {
-        QStringList rows;
-        for (const auto& row : Connection::instance().rows(u"SELECT * FROM "_s + t).rows) {
-            QStringList values;
-            for (const QVariant& v : row)
-                values << (v.isNull() ? u"<null>"_s : v.toString());
-            rows << values.join(u',');
-        }
-        rows.sort();
-        all += t + u'=' + rows.join(u'|') + u'\n';
-    }
+    for (const QString& t : {u"ZhanYao"_s, u"bankInfo"_s, u"tuser"_s, u"FinscalYearMonth"_s})
+        all += t + u'=' + TestDatabase::text(u"SELECT * FROM "_s + t + u" ORDER BY 1"_s, {}, u","_s, u"|"_s) + u'\n';
     return all;
 }
 } // namespace

@@ -1,9 +1,9 @@
 #include "u_user.h"
+#include "u_DBbak.h"
 #include "TypeInto.h"
 
 #include "Application.h"
 #include "Connection.h"
-#include "DatabaseFile.h"
 #include "DBCheckBox.h"
 #include "DBEdit.h"
 #include "Database.h"
@@ -62,6 +62,20 @@ class TestOperators : public QObject {
         form.reset();
         form.reset(&windowOf(frmUser, nullptr));
         return *form;
+    }
+
+    // Adds an operator through the window, as the user does: 增加, name, password, 保存.
+    void storeNewOperator(const QString& name, const QString& password)
+    {
+        TfrmUser& f = open();
+        f.btnAdd->click();
+        typeName(f, name);
+        typePassword(f, password);
+        f.btnSave->click();
+        QCOMPARE(msgs->texts(), QStringList{u"保存成功"_s});
+        QCOMPARE(f.ADOQuery1.state(), Dataset::State::Browsing);
+        QCOMPARE(f.DBEdit2->text(), Operators::passwordMask());
+        form.reset();
     }
 
 private Q_SLOTS:
@@ -237,33 +251,33 @@ private Q_SLOTS:
     void newOperatorIsStoredHashedWithoutRights()
     {
         const QString typed = QStringLiteral("Tiger#2024pw");
-        {
-            TfrmUser& f = open();
-            f.btnAdd->click();
-            typeName(f, QStringLiteral("张会计"));
-            typePassword(f, typed);
-            f.btnSave->click();
-            QCOMPARE(msgs->texts(), QStringList{u"保存成功"_s});
-            QCOMPARE(f.ADOQuery1.state(), Dataset::State::Browsing);
-            QCOMPARE(f.DBEdit2->text(), Operators::passwordMask());
-            form.reset();
-        }
+        storeNewOperator(QStringLiteral("张会计"), typed);
+        QVERIFY(!QTest::currentTestFailed());
         QCOMPARE(operatorCount(), 2);
         const QString stored = storedPassword(QStringLiteral("张会计"));
         QVERIFY(stored.startsWith(QStringLiteral("$argon2id$")));
         QVERIFY(PasswordHash::verify(stored, typed));
         QVERIFY(!PasswordHash::verify(stored, typed.toLower()));
-        // Nowhere in the file: neither in a row nor in a page left behind.
+        // No right was ticked: every gated command is refused for the new operator.
+        DM->CurrentUser = QStringLiteral("张会计");
+        for (const QString& column : Database::rightsColumns())
+            QVERIFY2(!DM->HasRight(column), qPrintable(column));
+    }
+
+    // The typed password is nowhere in the database file: neither in a row nor in a page left behind.
+    void typedPasswordIsNowhereInTheFile()
+    {
+        if (TestDatabase::onServer())
+            QSKIP("The bytes of the database file; a server's storage is the server's own");
+        const QString typed = QStringLiteral("Tiger#2024pw");
+        storeNewOperator(QStringLiteral("张会计"), typed);
+        QVERIFY(!QTest::currentTestFailed());
         Connection::instance().close();
         QFile file(db->path());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         QVERIFY(!bytes.contains(typed.toUtf8()));
         QVERIFY(!bytes.contains(QByteArray(reinterpret_cast<const char*>(typed.utf16()), typed.size() * 2)));
-        // No right was ticked: every gated command is refused for the new operator.
-        DM->CurrentUser = QStringLiteral("张会计");
-        for (const QString& column : Database::rightsColumns())
-            QVERIFY2(!DM->HasRight(column), qPrintable(column));
     }
 
     void untouchedMaskKeepsTheStoredHash()
@@ -355,19 +369,18 @@ private Q_SLOTS:
         QCOMPARE(operatorCount(), 1);
     }
 
-    // After a restore the dialog shows the restored file's operators, not the rows it read before.
+    // After a restore the dialog shows the restored books' operators, not the rows it read before.
     void listIsReadAgainAfterARestore()
     {
         const QString copy = db->folder() + QStringLiteral("/copy.DLL");
-        DatabaseFile(Connection::instance().databasePath()).backupTo(copy);
+        BackupRestore::backup(copy);
         TestDatabase::addOperator(QStringLiteral("bob"), QStringLiteral("pw"), {});
         TestDatabase::addOperator(QStringLiteral("carol"), QStringLiteral("pw"), {});
         TfrmUser& f = open();
         f.show();
         QCOMPARE(f.ADOQuery1.rowCount(), 3);
         f.hide();
-        DatabaseFile(Connection::instance().databasePath()).restoreFrom(copy);
-        Connection::instance().close(); // as a restore does, so that windows read again
+        BackupRestore::restore(copy);
         TestDatabase::addOperator(QStringLiteral("dave"), QStringLiteral("pw"), {});
         f.show();
         QCOMPARE(f.ADOQuery1.rowCount(), 2);

@@ -29,23 +29,19 @@ QString dump(const QString& sql, const QVariantList& params = {}) { return TestD
 QString carries(const QString& table, const QString& month)
 {
     const bool bank = table == u"YHRJZ"_s;
-    const QString date = TestDatabase::scalar(u"SELECT group_concat(DISTINCT YeWuRQ || '/' || ZhanYao || '/' || Detail || '/' || "
-                                              "coalesce(KeMuDM, '-')) FROM %1 WHERE JieZhuanYue = ?"_s.arg(table),
-                                              {month})
-                             .toString();
-    const QString rows = dump(u"SELECT group_concat(r, ' ') FROM (SELECT Fillter || '/' || %2 || '/' || JieFang || '/' || DaiFang "
-                              "|| '/' || YuE AS r FROM %1 WHERE JieZhuanYue = ? ORDER BY autoID)"_s.arg(
-                                  table, bank ? u"KaiHuBank || '/' || Shuxing"_s : u"ZhanYaoType"_s),
-                              {month});
+    const QString date = TestDatabase::text(u"SELECT DISTINCT YeWuRQ, ZhanYao, Detail, coalesce(KeMuDM, '-') FROM %1 WHERE JieZhuanYue = ?"_s.arg(table),
+                                            {month}, u"/"_s, u","_s);
+    const QString rows = TestDatabase::text(u"SELECT Fillter, %2, JieFang, DaiFang, YuE FROM %1 WHERE JieZhuanYue = ? ORDER BY autoID"_s.arg(
+                                                table, bank ? u"KaiHuBank, Shuxing"_s : u"ZhanYaoType"_s),
+                                            {month});
     return date + u" | "_s + rows;
 }
 
-// Every column of every entry, in key order: a journal byte for byte.
+// Every column of every entry, in key order: a journal value for value.
 QString journal(const QString& table)
 {
-    return dump(u"SELECT group_concat(r, char(10)) FROM (SELECT quote(autoID) || quote(YeWuRQ) || quote(ZhanYao) || "
-                "quote(JieFang) || quote(DaiFang) || quote(YuE) || quote(Fillter) || quote(JieZhuanYue) AS r FROM %1 ORDER BY autoID)"_s
-                    .arg(table));
+    return TestDatabase::text(u"SELECT autoID, YeWuRQ, ZhanYao, JieFang, DaiFang, YuE, Fillter, JieZhuanYue FROM %1 ORDER BY autoID"_s.arg(table),
+                              {}, u"|"_s, u"\n"_s);
 }
 
 void rewriteMonth(const QString& month)
@@ -112,7 +108,7 @@ private Q_SLOTS:
                  u"2024-04-01 00:00:00/期初金额/上月结转/1001 | admin/工商银行/增加/500000/0/500000 admin/建设银行/增加/0/0/0 "
                  "lisi/工商银行/减少/0/50000/-50000 lisi/建设银行/增加/10000000/0/10000000"_s);
         // March's balances were rewritten; April's run on from the carried line.
-        QCOMPARE(dump(u"SELECT group_concat(YuE, ' ') FROM (SELECT YuE FROM XJRJZ WHERE Fillter = 'admin' ORDER BY YeWuRQ, JieZhuanYue IS NULL, autoID)"_s),
+        QCOMPARE(TestDatabase::text(u"SELECT YuE FROM XJRJZ WHERE Fillter = 'admin' ORDER BY YeWuRQ, JieZhuanYue IS NULL, autoID"_s),
                  u"1000000 695000 695000 765000"_s);
         QCOMPARE(balanceOf(u"XJRJZ"_s, april), u"76.5"_s);
         QCOMPARE(GetPeriodDate(), u"2024-04-01"_s);
@@ -287,12 +283,15 @@ private Q_SLOTS:
         QCOMPARE(balanceOf(u"XJRJZ"_s, april), u"101"_s);
     }
 
-    // A month closed without the program still refuses, with the general text.
+    // A month closed without the program still refuses: the file with the general text (its
+    // refusal texts are written only when the program closes a month), the server naming the month
+    // (its trigger formats the text itself).
     void monthClosedByHandStillRefuses()
     {
         addCash(u"2024-02-02 09:00:00"_s, u"1"_s, {});
         TestDatabase::exec(u"INSERT INTO JieZhangYue (YueFen) VALUES ('2024-02')"_s);
-        QCOMPARE(refusalOf([] { TestDatabase::exec(u"DELETE FROM XJRJZ"_s); }), u"该月已结账，不能修改"_s);
+        QCOMPARE(refusalOf([] { TestDatabase::exec(u"DELETE FROM XJRJZ"_s); }),
+                 TestDatabase::onServer() ? u"2024年02月已结账，不能修改"_s : u"该月已结账，不能修改"_s);
     }
 
     // Data initialisation empties closed months too; once both journals are empty the closings go.
@@ -313,7 +312,10 @@ private Q_SLOTS:
         QCOMPARE(count(u"YHRJZ"_s), 0);
         QCOMPARE(ClosedMonths::all(), QStringList());
         TestDatabase::exec(u"INSERT INTO XJRJZ (YeWuRQ) VALUES ('2024-03-05 00:00:00')"_s);
-        QCOMPARE(dump(u"SELECT count(*) FROM sqlite_temp_master"_s), u"0"_s);
+        // Nothing of the work is left behind on the connection.
+        QCOMPARE(dump(TestDatabase::onServer() ? u"SELECT count(*) FROM pg_class WHERE relnamespace = pg_my_temp_schema()"_s
+                                               : u"SELECT count(*) FROM sqlite_temp_master"_s),
+                 u"0"_s);
         QCOMPARE(messages.texts(), (QStringList{u"现金日记账信息已初始化完毕"_s, u"银行日记账信息已初始化完毕"_s}));
     }
 };

@@ -2,11 +2,13 @@
 // Rows written straight into the test database (which has the reconciliation tables).
 #include "Command.h"
 #include "Connection.h"
-#include "Dataset.h"
 #include "ExternalTool.h"
 #include "Money.h"
 #include "Tables.h"
 #include "TestDatabase.h"
+
+#include <QMap>
+#include <algorithm>
 
 namespace ReconcileFixture {
 
@@ -20,29 +22,29 @@ inline QVariant money(const QString& text)
     return Money::parse(text).value().toStorage();
 }
 
-inline qint64 lastKey() { return Connection::instance().scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong(); }
-
 // A bank journal entry; debit = 增加 (money in), credit = 减少 (money out).
 inline qint64 addEntry(const QString& when, const QString& debit, const QString& credit, const QString& voucher = {},
                        const QString& acct = account, const QString& summary = QStringLiteral("货款"),
                        const QString& user = QStringLiteral("admin"))
 {
-    Command::execute(QStringLiteral("INSERT INTO YHRJZ (yewuRQ, PingZhengNo, Zhanyao, Shuxing, JieFang, DaiFang, Fillter, KaiHuBank) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {when.size() == 10 ? when + QStringLiteral(" 09:00:00") : when, voucher, summary,
-                      debit.isEmpty() ? QStringLiteral("减少") : QStringLiteral("增加"), money(debit), money(credit), user, acct});
-    return lastKey();
+    return Connection::instance()
+        .scalar(QStringLiteral("INSERT INTO YHRJZ (yewuRQ, PingZhengNo, Zhanyao, Shuxing, JieFang, DaiFang, Fillter, KaiHuBank) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING autoID"),
+                {when.size() == 10 ? when + QStringLiteral(" 09:00:00") : when, voucher, summary,
+                 debit.isEmpty() ? QStringLiteral("减少") : QStringLiteral("增加"), money(debit), money(credit), user, acct})
+        .toLongLong();
 }
 
 // A statement line typed by hand; in = the bank's 贷方, out = its 借方.
 inline qint64 addLine(const QString& when, const QString& in, const QString& out, const QString& serial = {},
                       const QString& balance = {}, const QString& acct = account, const QString& summary = QStringLiteral("转账"))
 {
-    Command::execute(QStringLiteral("INSERT INTO YinHangDuiZhangDan (KaiHuBank, JiaoYiSJ, ZhanYao, ShouRu, ZhiChu, YuE, LiuShuiHao, "
-                                    "DaoRuSJ, DaoRuRen) VALUES (?, ?, ?, ?, ?, ?, ?, '2024-04-01 08:00:00', 'admin')"),
-                     {acct, when.size() == 10 ? when + QStringLiteral(" 00:00:00") : when, summary,
-                      in.isEmpty() ? QVariant(0) : money(in), out.isEmpty() ? QVariant(0) : money(out), money(balance), serial});
-    return lastKey();
+    return Connection::instance()
+        .scalar(QStringLiteral("INSERT INTO YinHangDuiZhangDan (KaiHuBank, JiaoYiSJ, ZhanYao, ShouRu, ZhiChu, YuE, LiuShuiHao, "
+                               "DaoRuSJ, DaoRuRen) VALUES (?, ?, ?, ?, ?, ?, ?, '2024-04-01 08:00:00', 'admin') RETURNING autoID"),
+                {acct, when.size() == 10 ? when + QStringLiteral(" 00:00:00") : when, summary,
+                 in.isEmpty() ? QVariant(0) : money(in), out.isEmpty() ? QVariant(0) : money(out), money(balance), serial})
+        .toLongLong();
 }
 
 inline qlonglong count(const QString& table)
@@ -53,12 +55,29 @@ inline qlonglong count(const QString& table)
 // The pairs as "entry:line" of one-to-one groups and "{entries}{lines}" otherwise, sorted.
 inline QStringList pairs()
 {
-    Dataset ds;
-    ds.open(QStringLiteral("SELECT group_concat(RiJiZhangID), group_concat(DuiZhangDanID), max(ShouGong) FROM "
-                           "(SELECT * FROM YinHangDuiZhang ORDER BY RiJiZhangID, DuiZhangDanID) GROUP BY ZuHao"));
+    struct Group {
+        QList<qint64> entries, lines;
+        bool byHand = false;
+    };
+    QMap<qint64, Group> groups;
+    for (const auto& row : Connection::instance().rows(QStringLiteral("SELECT ZuHao, RiJiZhangID, DuiZhangDanID, ShouGong FROM YinHangDuiZhang")).rows) {
+        Group& g = groups[row[0].toLongLong()];
+        if (!row[1].isNull())
+            g.entries << row[1].toLongLong();
+        if (!row[2].isNull())
+            g.lines << row[2].toLongLong();
+        g.byHand = g.byHand || row[3].toInt();
+    }
+    const auto joined = [](QList<qint64> keys) {
+        std::sort(keys.begin(), keys.end());
+        QStringList texts;
+        for (const qint64 k : keys)
+            texts << QString::number(k);
+        return texts.join(u',');
+    };
     QStringList out;
-    for (int r = 0; r < ds.rowCount(); ++r)
-        out << ds.valueAt(r, 0).toString() + u':' + ds.valueAt(r, 1).toString() + (ds.valueAt(r, 2).toInt() ? QStringLiteral(" 手工") : QString());
+    for (const Group& g : groups)
+        out << joined(g.entries) + u':' + joined(g.lines) + (g.byHand ? QStringLiteral(" 手工") : QString());
     out.sort();
     return out;
 }

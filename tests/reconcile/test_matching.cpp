@@ -191,6 +191,8 @@ private Q_SLOTS:
 
     void upgradeGrantsTheRightToBankJournalKeepers()
     {
+        if (TestDatabase::onServer())
+            QSKIP("The first release's database file brought up to date; test_pg_schema shows the server's steps give the same rows");
         // The first release's database as it shipped, brought up to date.
         QTemporaryDir dir;
         const QString path = dir.filePath(u"RARU.DLL"_s);

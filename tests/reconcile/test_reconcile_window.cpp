@@ -3,6 +3,7 @@
 #include "DBGrid.h"
 #include "FakeFileDialogs.h"
 #include "FakeMessages.h"
+#include "Dataset.h"
 #include "ReconcileFixture.h"
 #include "uDM.h"
 #include "uDuiZhangDanYuLan.h"

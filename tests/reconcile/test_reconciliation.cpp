@@ -1,6 +1,7 @@
 // The balance reconciliation statement on a worked example whose figures are worked out by hand,
 // in balance and out of balance.
 #include "Matching.h"
+#include "Dataset.h"
 #include "ReconcileFixture.h"
 #include "Reconciliation.h"
 

@@ -1,6 +1,7 @@
 // Statement files in the layouts Chinese banks export, imported to exact lines; broken files
 // refused with their message and nothing stored; a second import of a file stores nothing.
 #include "Refusal.h"
+#include "Dataset.h"
 #include "ReconcileFixture.h"
 #include "StatementImport.h"
 #include "StatementLayout.h"
@@ -311,10 +312,8 @@ private Q_SLOTS:
         chosen.setColumn(StatementRole::In, 3);
         chosen.setColumn(StatementRole::Out, 2);
         StatementImport::rememberLayout(QStringLiteral("ICBC BASIC"), rows, chosen);
-        QCOMPARE(TestDatabase::scalar(QStringLiteral("SELECT group_concat(KaiHuBank) FROM YinHangDuiZhangGeShi WHERE KaiHuBank <> ?"),
-                                      {account})
-                     .toString(),
-                 QStringLiteral("ICBC BASIC"));
+        QCOMPARE(Connection::instance().column(QStringLiteral("SELECT KaiHuBank FROM YinHangDuiZhangGeShi WHERE KaiHuBank <> ?"), {account}),
+                 QStringList{QStringLiteral("ICBC BASIC")});
         QCOMPARE(StatementImport::prepare(path, QStringLiteral("icbc basic")).fresh.at(0).out.toString(), QStringLiteral("66"));
     }
 

@@ -156,7 +156,7 @@ private Q_SLOTS:
             e.detail = QString::fromUtf8(detail);
             addCash(e);
             if (*code)
-                TestDatabase::exec(QStringLiteral("UPDATE XJRJZ SET KeMuDM = ? WHERE autoID = last_insert_rowid()"), {QString::fromUtf8(code)});
+                TestDatabase::exec(QStringLiteral("UPDATE XJRJZ SET KeMuDM = ? WHERE autoID = (SELECT max(autoID) FROM XJRJZ)"), {QString::fromUtf8(code)});
         };
         cash("2023-12-31 10:00:00", "收款", "9", "", me);              // another year
         cash("2024-01-10 10:00:00", "收款", "100", "", me);            // earlier this year

@@ -43,6 +43,18 @@ QVariant TestDatabase::scalar(const QString& sql, const QVariantList& params)
     return Connection::instance().scalar(sql, params);
 }
 
+QString TestDatabase::text(const QString& sql, const QVariantList& params, const QString& between, const QString& rowEnd)
+{
+    QStringList rows;
+    for (const auto& row : Connection::instance().rows(sql, params).rows) {
+        QStringList values;
+        for (const QVariant& v : row)
+            values << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        rows << values.join(between);
+    }
+    return rows.join(rowEnd);
+}
+
 void TestDatabase::addRefusal(const QString& name, const QString& event, const QString& table, const QString& text)
 {
     if (onServer()) {

@@ -21,6 +21,10 @@ public:
     // Runs a statement on the program's connection (values bound); handy for fixtures.
     static void exec(const QString& sql, const QVariantList& params = {});
     static QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // The rows of a statement as one text, the same on both engines (where SQLite alone would
+    // group_concat): values joined by `between`, rows by `rowEnd`, a NULL as "<null>".
+    static QString text(const QString& sql, const QVariantList& params = {}, const QString& between = QStringLiteral("/"),
+                        const QString& rowEnd = QStringLiteral(" "));
     // Adds an operator with the given rights columns set to 1 (the others 0).
     static void addOperator(const QString& name, const QString& password, const QStringList& rights);
     // Whether this run keeps the books on the server.
