@@ -32,6 +32,7 @@ QString refusalsObject();
 // Runs `deletion` with the two delete locks of the journal `table` set aside: the one keeping the
 // entries of closed months and the one keeping carry entries while their closing stands. Data
 // initialisation empties a journal so, leaving the closings themselves untouched. The locks are
-// back afterwards; run it inside a transaction, so that a failure brings them back too.
+// back afterwards, also after a failure (Session::withTriggersAside); run it inside the
+// transaction of the whole change.
 void withoutDeleteLocks(const QString& table, const std::function<void()>& deletion);
 }

@@ -58,11 +58,7 @@ void writeMarch()
 // The keys of the carry entries of `month` in a journal, in key order.
 QStringList carryKeys(const QString& table, const QString& month)
 {
-    const QString keys = TestDatabase::scalar(u"SELECT group_concat(autoID, ',') FROM (SELECT autoID FROM %1 "
-                                              "WHERE JieZhuanYue = ? ORDER BY autoID)"_s.arg(table),
-                                              {month})
-                             .toString();
-    return keys.isEmpty() ? QStringList() : keys.split(u',');
+    return Connection::instance().column(u"SELECT autoID FROM %1 WHERE JieZhuanYue = ? ORDER BY autoID"_s.arg(table), {month});
 }
 
 QStringList expectedCarries(const QString& kind, const QStringList& cash, const QStringList& bank)
@@ -148,7 +144,7 @@ private Q_SLOTS:
         LogQuery::Filter byKind;
         byKind.kind = u"反结账"_s;
         const LogQuery::Statement st = LogQuery::listing(byKind);
-        QCOMPARE(TestDatabase::scalar(u"SELECT count(*) FROM (%1)"_s.arg(st.sql), st.params).toInt(), 1);
+        QCOMPARE(TestDatabase::scalar(u"SELECT count(*) FROM (%1) AS found"_s.arg(st.sql), st.params).toInt(), 1);
         QCOMPARE(LogQuery::tableCaption(u"JieZhangYue"_s), u"月末结账"_s);
         QStringList captions;
         for (const FieldChange& f : changeDetails(u"JieZhangYue"_s, closing, QString()))

@@ -153,14 +153,7 @@ private Q_SLOTS:
         TestDatabase db;
         FakeMessages messages;
         const QString before = storedPeriod();
-        // A refusing trigger in each engine's own form.
-        if (TestDatabase::onServer()) {
-            TestDatabase::exec(QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS "
-                                              "$$ BEGIN RAISE EXCEPTION '期间已锁定'; END $$"));
-            TestDatabase::exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON FinscalYearMonth FOR EACH ROW EXECUTE FUNCTION refuse()"));
-        } else {
-            TestDatabase::exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON FinscalYearMonth BEGIN SELECT RAISE(ABORT, '期间已锁定'); END"));
-        }
+        TestDatabase::addRefusal(QStringLiteral("refuse"), QStringLiteral("UPDATE"), QStringLiteral("FinscalYearMonth"), QStringLiteral("期间已锁定"));
         TfrmYearMonth dlg(nullptr);
         dlg.show();
         dlg.DateTimePicker1->setFullDateTime(QDateTime(QDate(2024, 7, 1), QTime(8, 0)));
