@@ -449,7 +449,9 @@ Session::TriggersAside PgSession::setTriggersAside(const QString& table, const Q
 {
     TriggersAside aside;
     // A trigger already disabled stays so; the constraint triggers the server makes are not the store's.
-    for (const auto& row : rows(QStringLiteral("SELECT tgname FROM pg_trigger WHERE tgrelid = to_regclass(?) AND NOT tgisinternal AND tgenabled <> 'D'"), {table}).rows)
+    const QString enabledTriggers =
+        QStringLiteral("SELECT tgname FROM pg_trigger WHERE tgrelid = to_regclass(?) AND NOT tgisinternal AND tgenabled <> 'D'");
+    for (const auto& row : rows(enabledTriggers, {table}).rows)
         if (isNamed(row[0].toString(), names))
             aside.names << row[0].toString();
     const auto alter = [this, table, triggers = aside.names](const QString& change) {

@@ -105,7 +105,10 @@ protected:
     };
     virtual TriggersAside setTriggersAside(const QString& table, const QStringList& names) = 0;
     // Whether `trigger` is one of `names` (any trigger when `names` is empty); names fold A-Z.
-    static bool isNamed(const QString& trigger, const QStringList& names) { return names.isEmpty() || names.contains(trigger, Qt::CaseInsensitive); }
+    static bool isNamed(const QString& trigger, const QStringList& names)
+    {
+        return names.isEmpty() || names.contains(trigger, Qt::CaseInsensitive);
+    }
 
 private:
     // The savepoint of the transaction begun at `level` (the outermost is level 0 and has none).

@@ -289,7 +289,8 @@ Session::TriggersAside SqliteSession::setTriggersAside(const QString& table, con
 {
     TriggersAside aside;
     QStringList texts;
-    for (const auto& row : rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? COLLATE NOCASE"), {table}).rows) {
+    const QString triggers = QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? COLLATE NOCASE");
+    for (const auto& row : rows(triggers, {table}).rows) {
         if (!isNamed(row[0].toString(), names))
             continue;
         aside.names << row[0].toString();
