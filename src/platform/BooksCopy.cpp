@@ -136,6 +136,8 @@ void BooksCopy::fileToServer(Session& file, Session& serverSession, const QStrin
         });
     }
     setServerTriggers(server, tables, true);
+    // The copied keys and counters passed by the triggers that move the server's key sequences on.
+    server.run(QStringLiteral("SELECT keys_follow_counters()"), {});
     reporter.report();
 }
 

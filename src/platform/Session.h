@@ -81,14 +81,22 @@ public:
     // so there the refusing trigger is written anew with one text per value.
     virtual void writeValueRefusals(const ValueRefusals& refusals) = 0;
 
-    void beginTransaction();
+    // `balanceSets` names the balance sets a journal change rewrites (each by a text that is the
+    // same for the same set on every computer): such a transaction writes beside changes of other
+    // sets where the engine allows it, and after any change of its own sets. Without sets it
+    // writes after every other writer and before the next, as every change outside the journals.
+    void beginTransaction(const QStringList& balanceSets = {});
     void commitTransaction();
     // Never raises: a failed rollback leaves nothing to do for the caller.
     void rollbackTransaction() noexcept;
 
 protected:
-    // Starts the outermost transaction so that it already holds the right to write.
-    virtual void beginWriting() = 0;
+    // Starts the outermost transaction so that it already holds the right to write what
+    // `balanceSets` names (everything when empty).
+    virtual void beginWriting(const QStringList& balanceSets) = 0;
+    // A transaction nested in an open one writes what `balanceSets` names too (everything when
+    // empty). An engine whose outermost transaction already holds the whole store has nothing to do.
+    virtual void widenWriting(const QStringList& balanceSets) { Q_UNUSED(balanceSets) }
 
 private:
     // The savepoint of the transaction begun at `level` (the outermost is level 0 and has none).

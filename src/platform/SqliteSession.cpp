@@ -285,9 +285,10 @@ void SqliteSession::writeValueRefusals(const ValueRefusals& r)
     run(QStringLiteral("CREATE TRIGGER %1 INSTEAD OF INSERT ON %2 BEGIN SELECT %3; END").arg(r.trigger, r.view, raise), {});
 }
 
-void SqliteSession::beginWriting()
+void SqliteSession::beginWriting(const QStringList&)
 {
     // IMMEDIATE takes the write lock at once, waiting out another writer for the busy timeout;
     // a deferred transaction that read first would be refused at once when it comes to write.
+    // The file has one writer at a time, whatever it writes: balance sets change nothing.
     run(QStringLiteral("BEGIN IMMEDIATE"), {});
 }

@@ -36,7 +36,7 @@ public:
     [[noreturn]] void fail(int rc) const;
 
 protected:
-    void beginWriting() override;
+    void beginWriting(const QStringList& balanceSets) override;
 
 private:
     sqlite3* db_ = nullptr;
