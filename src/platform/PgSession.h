@@ -29,7 +29,8 @@ public:
     static constexpr int defaultLockWaitMilliseconds = 5000;
     // The advisory lock every writer takes first: exclusive for a change of the whole books,
     // shared for a change of balance sets, which then takes each set's lock. The server schema
-    // takes the same key (take_writer_lock(), shared by the store for every new key and log row).
+    // takes the same key (take_writer_lock(); take_writer_lock_shared() for every new key and log
+    // row, so none is written beside a change of the whole books).
     static constexpr qlonglong writerLock = 20240301;
     // The first half of the two-part advisory lock of a balance set; the second is the set's hash.
     static constexpr int balanceSetLocks = 20240303;

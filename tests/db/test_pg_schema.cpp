@@ -44,10 +44,11 @@ void makeFileAt(const QString& path, int version)
 
 sqlite3* fileHandle() { return dynamic_cast<SqliteSession&>(*conn().session()).handle(); }
 
-// Tables the engines keep for themselves: SQLite's own, and the server's version table and its
-// copy of SQLite's key counters (compared by content where it matters).
+// Tables the engines keep for themselves: SQLite's own, and the server's version table, its
+// copy of SQLite's key counters (compared by content where it matters) and the log rows waiting
+// for their transaction's commit.
 const QString fileTables = u"SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY lower(name)"_s;
-const QString serverOwnTables = u"('user_version', 'sqlite_sequence')"_s;
+const QString serverOwnTables = u"('user_version', 'sqlite_sequence', 'caozuorizhi_waiting')"_s;
 
 // "table.column:kind", kind integer, text (byte order) or nocase (A-Z folded), with ":key" for the
 // primary key and ":not null" for another column that refuses NULL; names in lower case.
