@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,9 +47,11 @@ private:
     PgTestDatabase server_;
 };
 
-// Runs journal_writer with each list of arguments at once and waits for all of them; one not
-// done by the deadline is killed and fails the test. Returns each one's printed lines.
-inline std::vector<QStringList> runWriters(const std::vector<QStringList>& commands, std::chrono::milliseconds deadline)
+// Runs journal_writer with each list of arguments at once and waits for all of them, calling
+// `meanwhile` again and again while any runs; one not done by the deadline is killed and fails
+// the test. Returns each one's printed lines.
+inline std::vector<QStringList> runWriters(const std::vector<QStringList>& commands, std::chrono::milliseconds deadline,
+                                           const std::function<void()>& meanwhile = {})
 {
     std::vector<std::unique_ptr<QProcess>> writers;
     for (const QStringList& args : commands) {
@@ -56,11 +60,18 @@ inline std::vector<QStringList> runWriters(const std::vector<QStringList>& comma
         writers.back()->start(qEnvironmentVariable("ZZ_JOURNAL_WRITER"), args);
     }
     const QDeadlineTimer timer(deadline);
+    const auto running = [&] {
+        return std::find_if(writers.begin(), writers.end(), [](const auto& w) { return w->state() != QProcess::NotRunning; });
+    };
+    for (auto w = running(); w != writers.end() && !timer.hasExpired(); w = running()) {
+        (*w)->waitForFinished(20);
+        if (meanwhile)
+            meanwhile();
+    }
+    const bool late = running() != writers.end();
     std::vector<QStringList> out;
-    bool late = false;
     for (auto& w : writers) {
-        if (!w->waitForFinished(int(std::max<qint64>(timer.remainingTime(), 1)))) {
-            late = true;
+        if (w->state() != QProcess::NotRunning) {
             w->kill();
             w->waitForFinished();
         }

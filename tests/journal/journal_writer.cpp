@@ -9,7 +9,9 @@
 //       saves <entries> entries and deletes every <every>th one just after saving it, trying a
 //       busy save or delete again as a cashier would; prints "kept <key>" and "deleted <key>"
 //       for each entry, then "reopened <n>", the deletes refused because another computer's save
-//       had changed the listed balances meanwhile, and "busy <n>", the refusals as busy
+//       had changed the listed balances meanwhile, "busy <n>", the refusals as busy, and
+//       "longest <ms>", the longest a save took (for the reader of the test's output; no test
+//       depends on it)
 // Anything else that goes wrong is printed and ends the program with status 1.
 #include "Balances.h"
 #include "Connection.h"
@@ -21,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QTextStream>
 #include <QThread>
 
@@ -93,12 +96,16 @@ int run(const QString& user, const QString& period, int entries, int every)
 {
     int refusals = 0;
     int reopenings = 0;
+    qint64 longest = 0;
     Dataset list;
     Journals::OpenPeriodListing(list, JournalKind::Cash, period, user);
     for (int i = 1; i <= entries; ++i) {
         const QString voucher = QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(i);
         appendEntry(list, user, momentOf(period, i), i % 97 + 1, voucher);
+        QElapsedTimer saving;
+        saving.start();
         untilNotBusy(refusals, [&] { Journals::SaveEntry(list, JournalKind::Cash, period, user); });
+        longest = std::max(longest, saving.elapsed());
         if (!list.locate(QStringLiteral("PingZhengNo"), voucher))
             throw AppError(QStringLiteral("the saved entry %1 is not listed").arg(voucher));
         const qlonglong key = list.value(QStringLiteral("autoID")).toLongLong();
@@ -128,6 +135,7 @@ int run(const QString& user, const QString& period, int entries, int every)
     }
     out << "reopened " << reopenings << "\n";
     out << "busy " << refusals << "\n";
+    out << "longest " << longest << "\n";
     return 0;
 }
 } // namespace

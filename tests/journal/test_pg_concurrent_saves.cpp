@@ -4,7 +4,7 @@
 // as a cashier would, and so is a delete refused because the other computer's save changed the
 // listed balances meanwhile, after opening the list again. Afterwards every set's balances are the running sums of its entries, every
 // entry kept is there and none deleted, no key was given twice, and the log verifies with one
-// row per save and per delete.
+// row per save and per delete; and every state committed while they wrote held its balances.
 #include "LogCheck.h"
 #include "ServerJournal.h"
 
@@ -23,6 +23,7 @@ struct Written {
     QList<qlonglong> deleted;
     int reopenings = -1;
     int refusals = -1;
+    qlonglong longestSave = -1; // milliseconds, printed only
 };
 
 Written readPrinted(const QStringList& lines)
@@ -39,6 +40,8 @@ Written readPrinted(const QStringList& lines)
             w.reopenings = int(value);
         else if (what == u"busy"_s)
             w.refusals = int(value);
+        else if (what == u"longest"_s)
+            w.longestSave = value;
     }
     return w;
 }
@@ -72,7 +75,14 @@ private Q_SLOTS:
             return QStringList{u"run"_s, books.conninfo(), QString::number(Connection::defaultLockWaitMilliseconds), user, period,
                                QString::number(entries), QString::number(deleteEvery)};
         };
-        const auto printed = runWriters({command(admin), command(second)}, std::chrono::minutes(8));
+        // Every state committed on the way holds, not only the last one (a later rewrite of a set
+        // would mend an earlier one's fault).
+        QStringList brokenOnTheWay;
+        const auto printed = runWriters({command(admin), command(second)}, std::chrono::minutes(8), [&] {
+            if (brokenOnTheWay.isEmpty())
+                brokenOnTheWay = brokenBalances();
+        });
+        QCOMPARE(brokenOnTheWay, QStringList());
 
         QList<qlonglong> kept;
         QList<qlonglong> given;
@@ -81,8 +91,8 @@ private Q_SLOTS:
             const Written w = readPrinted(lines);
             QVERIFY2(w.refusals >= 0, qPrintable(lines.mid(lines.size() - 3).join(u'\n')));
             QCOMPARE(w.kept.size() + w.deleted.size(), entries);
-            qInfo("second writer %s: %d refused as busy and tried again, %d deletes after opening the list again",
-                  qPrintable(second), w.refusals, w.reopenings);
+            qInfo("a writer beside %s: %d refused as busy and tried again, %d deletes after opening the list again, longest save %lld ms",
+                  qPrintable(second), w.refusals, w.reopenings, w.longestSave);
             kept << w.kept;
             given << w.kept << w.deleted;
             deletions += w.deleted.size();
