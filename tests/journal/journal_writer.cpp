@@ -2,7 +2,10 @@
 // deletes, for the tests of writers side by side. Commands (the books at <conninfo>, the cash
 // journal of <operator>'s month of <period>, "yyyy-MM-dd"):
 //   save <conninfo> <lock wait ms> <operator> <period>
-//       saves one entry; prints "saved <key>", or "busy" when refused as busy
+//       saves one entry; prints "saved <key>", or "busy <message>" when refused as busy
+//   move <conninfo> <lock wait ms> <operator> <period> <key> <date>
+//       moves the entry <key> of the period's month to <date> ("yyyy-MM-dd hh:mm:ss"); prints
+//       "saved <key>", or "busy"
 //   close <conninfo> <lock wait ms> <operator> <month>
 //       closes the month; prints "closed", or "busy"
 //   run <conninfo> <lock wait ms> <operator> <period> <entries> <every>
@@ -65,31 +68,48 @@ QString momentOf(const QString& period, int i)
         .arg(i % 60, 2, 10, QLatin1Char('0'));
 }
 
+// Prints what `change` answers: "<done>", or "busy <message>" when refused as busy.
+template <typename Change> int answer(const Change& change)
+{
+    try {
+        out << change() << "\n";
+    } catch (const DatabaseBusy& e) {
+        out << "busy " << e.message() << "\n";
+    }
+    return 0;
+}
+
 int save(const QString& user, const QString& period)
 {
     Dataset list;
     Journals::OpenPeriodListing(list, JournalKind::Cash, period, user);
     appendEntry(list, user, momentOf(period, 0), 12, QStringLiteral("one"));
-    try {
+    return answer([&] {
         Journals::SaveEntry(list, JournalKind::Cash, period, user);
-    } catch (const DatabaseBusy&) {
-        out << "busy\n";
-        return 0;
-    }
-    out << "saved " << list.value(QStringLiteral("autoID")).toLongLong() << "\n";
-    return 0;
+        return QStringLiteral("saved");
+    });
+}
+
+int move(const QString& user, const QString& period, qlonglong key, const QString& date)
+{
+    Dataset list;
+    Journals::OpenPeriodListing(list, JournalKind::Cash, period, user);
+    if (!list.locate(QStringLiteral("autoID"), key))
+        throw AppError(QStringLiteral("no entry %1 in the period").arg(key));
+    list.edit();
+    list.setValue(QStringLiteral("YeWuRQ"), date);
+    return answer([&] {
+        Journals::SaveEntry(list, JournalKind::Cash, period, user);
+        return QStringLiteral("saved");
+    });
 }
 
 int close(const QString& user, const QString& month)
 {
-    try {
+    return answer([&] {
         MonthClosing::closeMonth(month, user, QDateTime::currentDateTime());
-    } catch (const DatabaseBusy&) {
-        out << "busy\n";
-        return 0;
-    }
-    out << "closed\n";
-    return 0;
+        return QStringLiteral("closed");
+    });
 }
 
 int run(const QString& user, const QString& period, int entries, int every)
@@ -145,7 +165,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() < 6) {
-        out << "usage: journal_writer save|close|run <conninfo> <lock wait ms> <operator> <period or month> ...\n";
+        out << "usage: journal_writer save|move|close|run <conninfo> <lock wait ms> <operator> <period or month> ...\n";
         return 1;
     }
     const QString user = a[4];
@@ -155,6 +175,8 @@ int main(int argc, char** argv)
         Database::upgradeOnOpen(Connection::instance());
         if (a[1] == QLatin1String("save"))
             return save(user, a[5]);
+        if (a[1] == QLatin1String("move") && a.size() == 8)
+            return move(user, a[5], a[6].toLongLong(), a[7]);
         if (a[1] == QLatin1String("close"))
             return close(user, a[5]);
         if (a[1] == QLatin1String("run") && a.size() == 8)

@@ -45,33 +45,50 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("command");
         QTest::addColumn<QString>("answer");
-        QTest::newRow("another operator's month") << QStringList{u"save"_s, u"李四"_s, period} << u"saved"_s;
-        QTest::newRow("the same operator's next month") << QStringList{u"save"_s, admin, u"2024-04-15"_s} << u"saved"_s;
-        QTest::newRow("the same set") << QStringList{u"save"_s, admin, u"2024-03-28"_s} << u"busy"_s;
-        QTest::newRow("the same set, the name in capitals") << QStringList{u"save"_s, u"ADMIN"_s, u"2024-03-01"_s} << u"busy"_s;
-        QTest::newRow("closing the month") << QStringList{u"close"_s, admin, u"2024-03"_s} << u"busy"_s;
+        QTest::addColumn<int>("entriesAdded");
+        QTest::addColumn<int>("rowsLogged");
+        const QStringList save{u"save"_s};
+        QTest::newRow("another operator's month") << save + QStringList{u"李四"_s, period} << u"saved"_s << 1 << 1;
+        QTest::newRow("the same operator's next month") << save + QStringList{admin, u"2024-04-15"_s} << u"saved"_s << 1 << 1;
+        QTest::newRow("the same set") << save + QStringList{admin, u"2024-03-28"_s} << u"busy"_s << 0 << 0;
+        QTest::newRow("the same set, the name in capitals") << save + QStringList{u"ADMIN"_s, u"2024-03-01"_s} << u"busy"_s << 0 << 0;
+        // Entry 1 is admin's April entry written before the save was held open.
+        QTest::newRow("an entry moved between two other months")
+            << QStringList{u"move"_s, admin, u"2024-04-15"_s, u"1"_s, u"2024-05-02 09:00:00"_s} << u"saved"_s << 0 << 1;
+        QTest::newRow("an entry moved into the set")
+            << QStringList{u"move"_s, admin, u"2024-04-15"_s, u"1"_s, u"2024-03-02 09:00:00"_s} << u"busy"_s << 0 << 0;
+        QTest::newRow("closing the month") << QStringList{u"close"_s, admin, u"2024-03"_s} << u"busy"_s << 0 << 0;
     }
     void anotherComputerBesideAnOpenSave()
     {
         QFETCH(QStringList, command);
         QFETCH(QString, answer);
+        QFETCH(int, entriesAdded);
+        QFETCH(int, rowsLogged);
         Books books;
+        Connection::instance().run(u"INSERT INTO XJRJZ (YeWuRQ, ZhanYao, JieFang, YuE, Fillter) VALUES ('2024-04-03 09:00:00', '销售收入', 10000, 10000, ?)"_s,
+                                   {admin});
+        const auto committed = [&](const QString& sql) { return committedCount(books, sql); };
+        const QString entries = u"SELECT count(*) FROM XJRJZ"_s;
+        const QString loggedRows = u"SELECT count(*) FROM CaoZuoRiZhi WHERE BiaoMing IN ('XJRJZ', 'JieZhangYue')"_s;
+        const qlonglong entriesBefore = committed(entries);
+        const qlonglong loggedBefore = committed(loggedRows);
         auto held = holdSaveOpen();
 
         QStringList args{command[0], books.conninfo(), QString::number(shortWait)};
         args << command.mid(1);
         const QStringList printed = runWriters({args}, std::chrono::minutes(2)).front();
-        QCOMPARE(printed.value(0).section(u' ', 0, 0), answer);
+        QCOMPARE(printed.value(0), answer == u"busy"_s ? u"busy "_s + DatabaseBusy::text() : answer);
 
         // What the other computer committed, seen while the held save is still open.
-        const bool saved = answer == u"saved"_s;
-        QCOMPARE(committedCount(books, u"SELECT count(*) FROM XJRJZ"_s), saved ? 1 : 0);
-        QCOMPARE(committedCount(books, u"SELECT count(*) FROM CaoZuoRiZhi WHERE BiaoMing IN ('XJRJZ', 'JieZhangYue')"_s), saved ? 1 : 0);
-        QCOMPARE(committedCount(books, u"SELECT count(*) FROM JieZhangYue"_s), 0);
+        QCOMPARE(committed(entries), entriesBefore + entriesAdded);
+        QCOMPARE(committed(loggedRows), loggedBefore + rowsLogged);
+        QCOMPARE(committed(u"SELECT count(*) FROM JieZhangYue"_s), 0);
+        QCOMPARE(brokenBalances(), QStringList());
 
         held->commit();
-        QCOMPARE(committedCount(books, u"SELECT count(*) FROM XJRJZ"_s), saved ? 2 : 1);
-        QCOMPARE(committedCount(books, u"SELECT count(*) FROM CaoZuoRiZhi WHERE BiaoMing = 'XJRJZ'"_s), saved ? 2 : 1);
+        QCOMPARE(committed(entries), entriesBefore + entriesAdded + 1);
+        QCOMPARE(committed(loggedRows), loggedBefore + rowsLogged + 1);
         QCOMPARE(brokenBalances(), QStringList());
         QVERIFY(LogCheck::run().intact());
     }
