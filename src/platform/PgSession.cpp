@@ -434,6 +434,8 @@ void PgSession::beginWriting(const QStringList& balanceSets)
 
 void PgSession::widenWriting(const QStringList& balanceSets)
 {
+    // Locks taken after the first ones may come out of order with another writer's: the server
+    // then finds the deadlock within a second and one of the two is told "busy".
     if (!holdsWholeBooks_)
         lockFor(balanceSets);
 }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace ServerJournal {
@@ -84,18 +85,20 @@ inline std::vector<QStringList> runWriters(const std::vector<QStringList>& comma
     return out;
 }
 
-// Entries whose stored balance is not the running sum of their own set (operator, month), as
-// "key=stored/expected".
+// Entries of both journals whose stored balance is not the running sum of their own set
+// (operator, month, for the bank account), as "table key=stored/expected".
 inline QStringList brokenBalances()
 {
     QStringList out;
-    for (const auto& row : Connection::instance()
-                               .rows(QStringLiteral("SELECT autoID, YuE, running FROM (SELECT autoID, YuE, sum(coalesce(JieFang, 0) - coalesce(DaiFang, 0)) "
-                                                    "OVER (PARTITION BY lower(Fillter), substr(YeWuRQ, 1, 7) ORDER BY YeWuRQ, JieZhuanYue IS NULL, autoID "
-                                                    "ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS running FROM XJRJZ) AS sums "
-                                                    "WHERE YuE IS DISTINCT FROM running"))
-                               .rows)
-        out << QStringLiteral("%1=%2/%3").arg(row[0].toString(), row[1].toString(), row[2].toString());
+    for (const auto& [table, date, account] : {std::tuple{"XJRJZ", "YeWuRQ", ""}, std::tuple{"YHRJZ", "yewuRQ", ", lower(KaiHuBank)"}}) {
+        const QString sql = QStringLiteral(
+            "SELECT autoID, YuE, running FROM (SELECT autoID, YuE, sum(coalesce(JieFang, 0) - coalesce(DaiFang, 0)) "
+            "OVER (PARTITION BY lower(Fillter), substr(%2, 1, 7)%3 ORDER BY %2, JieZhuanYue IS NULL, autoID "
+            "ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS running FROM %1) AS sums WHERE YuE IS DISTINCT FROM running")
+                                .arg(QLatin1String(table), QLatin1String(date), QLatin1String(account));
+        for (const auto& row : Connection::instance().rows(sql).rows)
+            out << QStringLiteral("%1 %2=%3/%4").arg(QLatin1String(table), row[0].toString(), row[1].toString(), row[2].toString());
+    }
     return out;
 }
 }

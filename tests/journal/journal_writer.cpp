@@ -1,8 +1,9 @@
 // Another computer writing into the same server's cash journal with the program's own saves and
 // deletes, for the tests of writers side by side. Commands (the books at <conninfo>, the cash
 // journal of <operator>'s month of <period>, "yyyy-MM-dd"):
-//   save <conninfo> <lock wait ms> <operator> <period>
-//       saves one entry; prints "saved <key>", or "busy <message>" when refused as busy
+//   save <conninfo> <lock wait ms> <operator> <period> [<bank account>]
+//       saves one entry (into the bank journal when an account is named); prints "saved", or
+//       "busy <message>" when refused as busy
 //   move <conninfo> <lock wait ms> <operator> <period> <key> <date>
 //       moves the entry <key> of the period's month to <date> ("yyyy-MM-dd hh:mm:ss"); prints
 //       "saved <key>", or "busy"
@@ -79,13 +80,19 @@ template <typename Change> int answer(const Change& change)
     return 0;
 }
 
-int save(const QString& user, const QString& period)
+int save(const QString& user, const QString& period, const QString& account)
 {
+    const JournalKind kind = account.isEmpty() ? JournalKind::Cash : JournalKind::Bank;
     Dataset list;
-    Journals::OpenPeriodListing(list, JournalKind::Cash, period, user);
-    appendEntry(list, user, momentOf(period, 0), 12, QStringLiteral("one"));
+    Journals::OpenPeriodListing(list, kind, period, user);
+    list.append();
+    list.setValue(designOf(kind).dateField, momentOf(period, 0));
+    list.setValue(QStringLiteral("Fillter"), user);
+    list.setValue(QStringLiteral("JieFang"), 120000);
+    if (kind == JournalKind::Bank)
+        list.setValue(QStringLiteral("KaiHuBank"), account);
     return answer([&] {
-        Journals::SaveEntry(list, JournalKind::Cash, period, user);
+        Journals::SaveEntry(list, kind, period, user, account);
         return QStringLiteral("saved");
     });
 }
@@ -174,7 +181,7 @@ int main(int argc, char** argv)
         Connection::instance().setServer(a[2], a[3].toInt());
         Database::upgradeOnOpen(Connection::instance());
         if (a[1] == QLatin1String("save"))
-            return save(user, a[5]);
+            return save(user, a[5], a.value(6));
         if (a[1] == QLatin1String("move") && a.size() == 8)
             return move(user, a[5], a[6].toLongLong(), a[7]);
         if (a[1] == QLatin1String("close"))

@@ -14,24 +14,27 @@ using namespace Qt::StringLiterals;
 using namespace ServerJournal;
 
 namespace {
-void appendCash(Dataset& list, const QString& when, qlonglong debit)
+void appendEntry(Dataset& list, JournalKind kind, const QString& when, qlonglong debit, const QString& account = {})
 {
     list.append();
-    list.setValue(u"YeWuRQ"_s, when);
-    list.setValue(u"ZhanYao"_s, u"销售收入"_s);
+    list.setValue(designOf(kind).dateField, when);
     list.setValue(u"Fillter"_s, admin);
     list.setValue(u"JieFang"_s, debit);
+    if (kind == JournalKind::Bank)
+        list.setValue(u"KaiHuBank"_s, account);
 }
 
-// admin's March entry saved with the program's own save inside a transaction of admin's March
-// set that is left open: the entry and its balances are written, not committed.
-std::unique_ptr<Transaction> holdSaveOpen()
+// admin's March entry (in the bank journal when an account is named) saved with the program's
+// own save inside a transaction of its balance set that is left open: the entry and its
+// balances are written, not committed.
+std::unique_ptr<Transaction> holdSaveOpen(const QString& account = {})
 {
-    auto held = std::make_unique<Transaction>(QStringList{Journals::balanceSetName(JournalKind::Cash, period, admin)});
+    const JournalKind kind = account.isEmpty() ? JournalKind::Cash : JournalKind::Bank;
+    auto held = std::make_unique<Transaction>(QStringList{Journals::balanceSetName(kind, period, admin, account)});
     Dataset list;
-    Journals::OpenPeriodListing(list, JournalKind::Cash, period, admin);
-    appendCash(list, u"2024-03-05 10:00:00"_s, 30000);
-    Journals::SaveEntry(list, JournalKind::Cash, period, admin);
+    Journals::OpenPeriodListing(list, kind, period, admin);
+    appendEntry(list, kind, u"2024-03-05 10:00:00"_s, 30000, account);
+    Journals::SaveEntry(list, kind, period, admin, account);
     return held;
 }
 
@@ -47,17 +50,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<int>("entriesAdded");
         QTest::addColumn<int>("rowsLogged");
+        QTest::addColumn<QString>("heldAccount"); // the held save's bank account; none: cash
         const QStringList save{u"save"_s};
-        QTest::newRow("another operator's month") << save + QStringList{u"李四"_s, period} << u"saved"_s << 1 << 1;
-        QTest::newRow("the same operator's next month") << save + QStringList{admin, u"2024-04-15"_s} << u"saved"_s << 1 << 1;
-        QTest::newRow("the same set") << save + QStringList{admin, u"2024-03-28"_s} << u"busy"_s << 0 << 0;
-        QTest::newRow("the same set, the name in capitals") << save + QStringList{u"ADMIN"_s, u"2024-03-01"_s} << u"busy"_s << 0 << 0;
+        QTest::newRow("another operator's month") << save + QStringList{u"李四"_s, period} << u"saved"_s << 1 << 1 << QString();
+        QTest::newRow("the same operator's next month") << save + QStringList{admin, u"2024-04-15"_s} << u"saved"_s << 1 << 1 << QString();
+        QTest::newRow("the same set") << save + QStringList{admin, u"2024-03-28"_s} << u"busy"_s << 0 << 0 << QString();
+        QTest::newRow("the same set, the name in capitals") << save + QStringList{u"ADMIN"_s, u"2024-03-01"_s} << u"busy"_s << 0 << 0 << QString();
         // Entry 1 is admin's April entry written before the save was held open.
         QTest::newRow("an entry moved between two other months")
-            << QStringList{u"move"_s, admin, u"2024-04-15"_s, u"1"_s, u"2024-05-02 09:00:00"_s} << u"saved"_s << 0 << 1;
+            << QStringList{u"move"_s, admin, u"2024-04-15"_s, u"1"_s, u"2024-05-02 09:00:00"_s} << u"saved"_s << 0 << 1 << QString();
         QTest::newRow("an entry moved into the set")
-            << QStringList{u"move"_s, admin, u"2024-04-15"_s, u"1"_s, u"2024-03-02 09:00:00"_s} << u"busy"_s << 0 << 0;
-        QTest::newRow("closing the month") << QStringList{u"close"_s, admin, u"2024-03"_s} << u"busy"_s << 0 << 0;
+            << QStringList{u"move"_s, admin, u"2024-04-15"_s, u"1"_s, u"2024-03-02 09:00:00"_s} << u"busy"_s << 0 << 0 << QString();
+        QTest::newRow("another bank account of the month")
+            << save + QStringList{admin, u"2024-03-20"_s, u"建行"_s} << u"saved"_s << 1 << 1 << u"工行"_s;
+        QTest::newRow("the same bank account, in other letter case")
+            << save + QStringList{admin, u"2024-03-20"_s, u"icbc"_s} << u"busy"_s << 0 << 0 << u"ICBC"_s;
+        QTest::newRow("closing the month") << QStringList{u"close"_s, admin, u"2024-03"_s} << u"busy"_s << 0 << 0 << QString();
     }
     void anotherComputerBesideAnOpenSave()
     {
@@ -65,15 +73,16 @@ private Q_SLOTS:
         QFETCH(QString, answer);
         QFETCH(int, entriesAdded);
         QFETCH(int, rowsLogged);
+        QFETCH(QString, heldAccount);
         Books books;
         Connection::instance().run(u"INSERT INTO XJRJZ (YeWuRQ, ZhanYao, JieFang, YuE, Fillter) VALUES ('2024-04-03 09:00:00', '销售收入', 10000, 10000, ?)"_s,
                                    {admin});
         const auto committed = [&](const QString& sql) { return committedCount(books, sql); };
-        const QString entries = u"SELECT count(*) FROM XJRJZ"_s;
-        const QString loggedRows = u"SELECT count(*) FROM CaoZuoRiZhi WHERE BiaoMing IN ('XJRJZ', 'JieZhangYue')"_s;
+        const QString entries = u"SELECT (SELECT count(*) FROM XJRJZ) + (SELECT count(*) FROM YHRJZ)"_s;
+        const QString loggedRows = u"SELECT count(*) FROM CaoZuoRiZhi WHERE BiaoMing IN ('XJRJZ', 'YHRJZ', 'JieZhangYue')"_s;
         const qlonglong entriesBefore = committed(entries);
         const qlonglong loggedBefore = committed(loggedRows);
-        auto held = holdSaveOpen();
+        auto held = holdSaveOpen(heldAccount);
 
         QStringList args{command[0], books.conninfo(), QString::number(shortWait)};
         args << command.mid(1);
@@ -113,7 +122,7 @@ private Q_SLOTS:
         // The next save connects again and is kept whole.
         Dataset list;
         Journals::OpenPeriodListing(list, JournalKind::Cash, period, admin);
-        appendCash(list, u"2024-03-06 10:00:00"_s, 20000);
+        appendEntry(list, JournalKind::Cash, u"2024-03-06 10:00:00"_s, 20000);
         Journals::SaveEntry(list, JournalKind::Cash, period, admin);
         QCOMPARE(committedCount(books, u"SELECT count(*) FROM XJRJZ"_s), 1);
         QCOMPARE(committedCount(books, u"SELECT YuE FROM XJRJZ"_s), 20000);
