@@ -7,6 +7,7 @@
 #include "DatabaseFile.h"
 #include "SchemaUpgrade.h"
 #include "SchemaVersion.h"
+#include "StoreFunctions.h"
 #include "PgSession.h"
 #include "SqliteSession.h"
 #include "Upgrades.h"
@@ -208,6 +209,21 @@ private Q_SLOTS:
             QVERIFY2(file.rows.size() > 0, qPrintable(dump));
             QCOMPARE(outcomeOn(server.session(), dump), file);
         }
+
+        // New keys go on after the largest the steps found, alike (on the server from sequences
+        // the steps started there).
+        StoreFunctions::define();
+        server.setOperator(u"admin"_s);
+        for (const QString& insert : {u"INSERT INTO XJRJZ (YeWuRQ, JieFang, Fillter) VALUES ('2024-05-01 09:00:00', 1, 'admin')"_s,
+                                      u"INSERT INTO YHRJZ (yewuRQ, JieFang, Fillter, KaiHuBank) VALUES ('2024-05-01 09:00:00', 1, 'admin', 'B')"_s,
+                                      u"INSERT INTO ZhanYao (ZhanYao) VALUES ('新')"_s, u"INSERT INTO bankInfo (bankName) VALUES ('新')"_s,
+                                      u"INSERT INTO tuser (username) VALUES ('新')"_s}) {
+            const Outcome file = outcomeOnFile(insert);
+            QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
+            QCOMPARE(outcomeOn(server.session(), insert), file);
+        }
+        for (const QString& dump : dumps)
+            QCOMPARE(outcomeOn(server.session(), dump), outcomeOnFile(dump));
     }
 };
 
