@@ -16,10 +16,6 @@
 -- Every store write of a key or a log row takes the writer lock shared at least, so no such
 -- write slips in beside a change of the whole books (a restore, a closing).
 
-CREATE OR REPLACE FUNCTION take_writer_lock() RETURNS void
-  LANGUAGE sql
-  RETURN pg_advisory_xact_lock(20240301);
-
 CREATE FUNCTION take_writer_lock_shared() RETURNS void
   LANGUAGE sql
   RETURN pg_advisory_xact_lock_shared(20240301);
