@@ -16,6 +16,9 @@ inline constexpr int dailyReportRight = bankReconciliation + 1;
 inline constexpr int operationLog = dailyReportRight + 1;
 // Month closings in the operation log: 结账 and 反结账 rows written by triggers on JieZhangYue.
 inline constexpr int closingLog = operationLog + 1;
+// On a server, journal saves of different balance sets write side by side: keys from sequences,
+// the operation log chained at commit. Nothing changes in a file.
+inline constexpr int balanceSetWriters = closingLog + 1;
 // The version of the delivered database and of every file the program has opened.
-inline constexpr int current = closingLog;
+inline constexpr int current = balanceSetWriters;
 }

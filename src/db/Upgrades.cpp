@@ -20,6 +20,7 @@ constexpr StepFile stepFiles[] = {
     {SchemaVersion::dailyReportRight, "005_daily_report_right.sql"},
     {SchemaVersion::operationLog, "006_operation_log.sql"},
     {SchemaVersion::closingLog, "007_closing_log.sql"},
+    {SchemaVersion::balanceSetWriters, "008_balance_set_writers.sql"},
 };
 
 // The steps as written for the engine whose files are under `folder` ("" or "pg/").

@@ -2,6 +2,7 @@
 
 #include "Tables.h"
 #include "Connection.h"
+#include "Session.h"
 #include "Dataset.h"
 #include "Period.h"
 #include "SameName.h"
@@ -74,19 +75,41 @@ std::optional<BalanceSet> storedSetOf(const JournalDesign& d, const QVariant& ke
     return BalanceSet{row[0].toString(), row[1].toString().left(10), Journals::accountOf(row[2])};
 }
 
+// The set a pending row joins once written; none when it has no operator or date.
+std::optional<BalanceSet> pendingSetOf(const JournalDesign& d, const Dataset& list)
+{
+    const QVariant user = list.value(JournalField::operatorName);
+    const QVariant date = list.value(d.dateField);
+    if (user.isNull() || date.isNull())
+        return std::nullopt;
+    return BalanceSet{user.toString(), date.toString().left(10),
+                      d.isBank() ? Journals::accountOf(list.value(JournalField::account)) : QString()};
+}
+
 // The sets a change touches: the one the list shows first, then each other set an entry left
-// or joined. Each is rewritten once, so every stored balance keeps the running-sum rule.
+// or joined. Each is rewritten once, so every stored balance keeps the running-sum rule. They
+// are named before the change's transaction begins, which then writes them alone.
 class TouchedSets {
 public:
     TouchedSets(JournalKind kind, BalanceSet shown) : kind_(kind), sets_{std::move(shown)} {}
     void add(const std::optional<BalanceSet>& s)
     {
-        if (!s)
-            return;
-        for (const BalanceSet& have : sets_)
-            if (sameSet(have, *s, designOf(kind_).isBank()))
-                return;
-        sets_ << *s;
+        if (s && !contains(*s))
+            sets_ << *s;
+    }
+    // A set found inside the transaction that was not named before it began: another computer
+    // moved the entry in between, and the change is refused as busy, to be tried again.
+    void requireNamed(const std::optional<BalanceSet>& s) const
+    {
+        if (s && !contains(*s))
+            throw DatabaseBusy();
+    }
+    QStringList names() const
+    {
+        QStringList out;
+        for (const BalanceSet& s : sets_)
+            out << Journals::balanceSetName(kind_, s.periodText, s.user, s.account);
+        return out;
     }
     void rewrite() const
     {
@@ -95,6 +118,13 @@ public:
     }
 
 private:
+    bool contains(const BalanceSet& s) const
+    {
+        for (const BalanceSet& have : sets_)
+            if (sameSet(have, s, designOf(kind_).isBank()))
+                return true;
+        return false;
+    }
     JournalKind kind_;
     QVector<BalanceSet> sets_;
 };
@@ -133,6 +163,12 @@ Statement balanceRewrite(JournalKind kind, const QString& periodText, const QStr
     return {sql, memberParams(periodText, currentUser, d.isBank(), bankAccount)};
 }
 
+QString balanceSetName(JournalKind kind, const QString& periodText, const QString& user, const QString& bankAccount)
+{
+    const JournalDesign& d = designOf(kind);
+    return QStringList{d.table, nameKey(user), periodText.left(7), d.isBank() ? nameKey(bankAccount) : QString()}.join(u'|');
+}
+
 void OpenPeriodListing(Dataset& list, JournalKind kind, const QString& periodText, const QString& currentUser)
 {
     const Statement st = periodListing(kind, periodText, currentUser);
@@ -147,14 +183,18 @@ void SaveEntry(Dataset& list, JournalKind kind, const QString& periodText, const
 {
     const JournalDesign& d = designOf(kind);
     prepareList(list, d);
-    Transaction t;
     TouchedSets sets(kind, {currentUser, periodText, bankAccount});
     // An edited entry may leave a set other than the one listed (another month found by a
     // search, another account): that set is rewritten too, as is the one it joins.
-    if (list.state() == Dataset::State::Editing)
+    const bool editing = list.state() == Dataset::State::Editing;
+    if (editing)
         sets.add(storedSetOf(d, list.value(JournalField::key)));
+    sets.add(pendingSetOf(d, list));
+    Transaction t(sets.names());
+    if (editing)
+        sets.requireNamed(storedSetOf(d, list.value(JournalField::key)));
     const QVariant key = list.writePending();
-    sets.add(storedSetOf(d, key));
+    sets.requireNamed(storedSetOf(d, key));
     sets.rewrite();
     t.commit();
     // Memory follows the database only once the change is committed.
@@ -169,9 +209,11 @@ bool DeleteEntry(Dataset& list, JournalKind kind, const QString& periodText, con
         return false;
     prepareList(list, d);
     const QString account = d.isBank() ? accountOf(list.value(JournalField::account)) : QString();
-    Transaction t;
+    const QVariant key = list.value(JournalField::key);
     TouchedSets sets(kind, {currentUser, periodText, account});
-    sets.add(storedSetOf(d, list.value(JournalField::key)));
+    sets.add(storedSetOf(d, key));
+    Transaction t(sets.names());
+    sets.requireNamed(storedSetOf(d, key));
     list.deleteCurrentInDatabase();
     sets.rewrite();
     t.commit();

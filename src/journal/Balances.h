@@ -28,6 +28,10 @@ Statement balanceSet(JournalKind kind, const QString& periodText, const QString&
 Statement balanceRewrite(JournalKind kind, const QString& periodText, const QString& currentUser,
                          const QString& bankAccount = QString());
 
+// The name under which a balance set's writers wait for one another (Transaction): the same for
+// the same set on every computer, names compared as the store compares them.
+QString balanceSetName(JournalKind kind, const QString& periodText, const QString& user, const QString& bankAccount = QString());
+
 // Lists the period into `list`.
 void OpenPeriodListing(Dataset& list, JournalKind kind, const QString& periodText, const QString& currentUser);
 

@@ -108,6 +108,8 @@ void BooksCopy::fileToServer(Session& file, Session& serverSession, const QStrin
     PgSession& server = onServer(serverSession);
     Reporter reporter(progress, sum(rowCounts(file, tables)));
     server.withTriggersAside(tables, {}, [&] { copyIntoServer(file, server, tables, reporter); });
+    // The copied keys and counters passed by the triggers that move the server's key sequences on.
+    server.run(QStringLiteral("SELECT keys_follow_counters()"), {});
     reporter.report();
 }
 

@@ -20,11 +20,12 @@ void Connection::setDatabasePath(const QString& path)
     conninfo_.clear();
 }
 
-void Connection::setServer(const QString& conninfo)
+void Connection::setServer(const QString& conninfo, int lockWaitMilliseconds)
 {
     close();
     path_.clear();
     conninfo_ = conninfo;
+    lockWait_ = lockWaitMilliseconds;
 }
 
 void Connection::close()
@@ -61,7 +62,7 @@ std::shared_ptr<Session> Connection::openFile() const
 
 std::shared_ptr<Session> Connection::openServer() const
 {
-    auto s = std::make_shared<PgSession>(conninfo_);
+    auto s = std::make_shared<PgSession>(conninfo_, lockWait_);
     // The store's triggers read the operator at work from the session, from the start ('' before
     // a login, as CurrentOperator() on a file).
     s->followSettings(true);
@@ -155,9 +156,11 @@ template <typename Step> void closingWhenLost(const std::shared_ptr<Session>& se
 }
 } // namespace
 
-Transaction::Transaction() : session_(Connection::instance().session())
+Transaction::Transaction() : Transaction(QStringList()) {}
+
+Transaction::Transaction(const QStringList& balanceSets) : session_(Connection::instance().session())
 {
-    closingWhenLost(session_, [&] { session_->beginTransaction(); });
+    closingWhenLost(session_, [&] { session_->beginTransaction(balanceSets); });
     open_ = true;
 }
 

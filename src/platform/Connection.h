@@ -25,7 +25,9 @@ public:
     QString databasePath() const { return path_; }
     // The books on a PostgreSQL server instead: a libpq connection string, URI or "service=name".
     // Closes an open connection as setDatabasePath does; setDatabasePath turns back to the file.
-    void setServer(const QString& conninfo);
+    // `lockWaitMilliseconds`: how long a writer waits for another before it is told "busy".
+    void setServer(const QString& conninfo, int lockWaitMilliseconds = defaultLockWaitMilliseconds);
+    static constexpr int defaultLockWaitMilliseconds = 5000;
     QString serverConnection() const { return conninfo_; }
     bool isServer() const { return !conninfo_.isEmpty(); }
     // Runs right after each opening, before anything else uses the connection (the schema version
@@ -79,6 +81,7 @@ private:
     template <typename Use> auto onSession(Use use);
     QString path_;
     QString conninfo_;
+    int lockWait_ = defaultLockWaitMilliseconds;
     std::shared_ptr<Session> session_;
     std::function<void(Connection&)> openCheck_;
     quint64 closings_ = 0;
@@ -89,7 +92,12 @@ private:
 // another transaction it is a savepoint of that one.
 class Transaction {
 public:
+    // A change of the whole books: it writes after every other writer and before the next.
     Transaction();
+    // A change of the journal that rewrites the balance sets `balanceSets` names (each by a text
+    // that is the same for the same set on every computer): it waits only for writers of the
+    // same sets and for changes of the whole books.
+    explicit Transaction(const QStringList& balanceSets);
     ~Transaction();
     void commit();
     Transaction(const Transaction&) = delete;

@@ -4,11 +4,13 @@
 #include "RowScan.h"
 #include "ServerStatement.h"
 #include "SessionSettings.h"
+#include "Sha256.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -410,22 +412,51 @@ void PgSession::copyIn(const QString& table, const QStringList& columns, const s
         fail(failed.get());
 }
 
-void PgSession::beginWriting()
+void PgSession::beginWriting(const QStringList& balanceSets)
 {
     // READ COMMITTED: each statement sees what the writers before it committed. The store numbers
-    // keys and chains the operation log under one writer lock, reading the latest committed rows
+    // the operation log under a lock of its own taken at commit, reading the latest committed rows
     // each time; a snapshot of the whole transaction (REPEATABLE READ, SERIALIZABLE) would be taken
-    // before that lock was granted and miss the rows of the writer it waited for, repeating a key
-    // or a chain value. The lock is taken here at the start, as SQLite's BEGIN IMMEDIATE takes its
-    // write lock: writers follow one another, none waits for the lock while holding rows another
-    // writer needs (no deadlock), and one kept waiting past the lock timeout is told "busy".
+    // before that lock was granted and miss the rows of the writer it waited for. The writer lock
+    // is taken here at the start, as SQLite's BEGIN IMMEDIATE takes its write lock: a writer of
+    // the whole books follows every other writer, writers of balance sets follow only those of the
+    // same sets, none waits for a lock while holding rows another writer needs (no deadlock), and
+    // one kept waiting past the lock timeout is told "busy".
     run(QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED"), {});
+    holdsWholeBooks_ = false;
     try {
-        run(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {writerLock});
+        lockFor(balanceSets);
     } catch (...) {
         PQclear(PQexec(conn_, "ROLLBACK"));
         throw;
     }
+}
+
+void PgSession::widenWriting(const QStringList& balanceSets)
+{
+    // Locks taken after the first ones may come out of order with another writer's: the server
+    // then finds the deadlock within a second and one of the two is told "busy".
+    if (!holdsWholeBooks_)
+        lockFor(balanceSets);
+}
+
+void PgSession::lockFor(const QStringList& balanceSets)
+{
+    if (balanceSets.isEmpty()) {
+        run(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {writerLock});
+        holdsWholeBooks_ = true;
+        return;
+    }
+    run(QStringLiteral("SELECT pg_advisory_xact_lock_shared(?)"), {writerLock});
+    // The same set gives the same key on every computer; two sets sharing a key only wait for
+    // each other.
+    QList<qint32> keys;
+    for (const QString& set : balanceSets)
+        keys << qint32(Sha256::hex(set.toUtf8()).left(8).toUInt(nullptr, 16));
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    for (const qint32 key : keys)
+        run(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"), {balanceSetLocks, key});
 }
 
 QString PgSession::jsonArrayRows(const QList<JsonColumn>& columns)

@@ -27,9 +27,13 @@ public:
     ~PgSession() override;
 
     static constexpr int defaultLockWaitMilliseconds = 5000;
-    // The advisory lock every writer takes first; the server schema's take_writer_lock() takes
-    // the same one.
+    // The advisory lock every writer takes first: exclusive for a change of the whole books,
+    // shared for a change of balance sets, which then takes each set's lock. The server schema
+    // takes the same key (take_writer_lock(); take_writer_lock_shared() for every new key and log
+    // row, so none is written beside a change of the whole books).
     static constexpr qlonglong writerLock = 20240301;
+    // The first half of the two-part advisory lock of a balance set; the second is the set's hash.
+    static constexpr int balanceSetLocks = 20240303;
 
     Rows rows(const QString& sql, const QVariantList& params) override;
     QVariant scalar(const QString& sql, const QVariantList& params) override;
@@ -60,11 +64,16 @@ public:
     void copyIn(const QString& table, const QStringList& columns, const std::function<void(const CopySink& send)>& produce);
 
 protected:
-    void beginWriting() override;
+    void beginWriting(const QStringList& balanceSets) override;
+    void widenWriting(const QStringList& balanceSets) override;
     // ALTER TABLE ... DISABLE TRIGGER, which the table's owner may do; part of the transaction.
     TriggersAside setTriggersAside(const QString& table, const QStringList& names) override;
 
 private:
+    // Takes the writer lock exclusively (no sets) or shared with the sets' locks, in the order of
+    // their keys, so that two writers of the same sets never wait for each other in a circle.
+    void lockFor(const QStringList& balanceSets);
+    bool holdsWholeBooks_ = false; // the open transaction holds the writer lock exclusively
     // The statement's result, or the program's error for its failure; the session's settings
     // follow their sources first.
     pg_result* execute(const QString& sql, const QVariantList& params);

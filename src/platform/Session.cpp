@@ -21,12 +21,20 @@ void Session::withTriggersAside(const QStringList& tables, const QStringList& tr
     }
 }
 
-void Session::beginTransaction()
+void Session::beginTransaction(const QStringList& balanceSets)
 {
-    if (depth_ == 0)
-        beginWriting();
-    else
+    if (depth_ == 0) {
+        beginWriting(balanceSets);
+    } else {
         run(QStringLiteral("SAVEPOINT ") + savepoint(depth_), {});
+        try {
+            widenWriting(balanceSets);
+        } catch (...) {
+            ++depth_;
+            rollbackTransaction();
+            throw;
+        }
+    }
     ++depth_;
 }
 

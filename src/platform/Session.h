@@ -89,14 +89,22 @@ public:
     // must own the tables (ALTER TABLE ... DISABLE TRIGGER).
     void withTriggersAside(const QStringList& tables, const QStringList& triggers, const std::function<void()>& work);
 
-    void beginTransaction();
+    // `balanceSets` names the balance sets a journal change rewrites (each by a text that is the
+    // same for the same set on every computer): such a transaction writes beside changes of other
+    // sets where the engine allows it, and after any change of its own sets. Without sets it
+    // writes after every other writer and before the next, as every change outside the journals.
+    void beginTransaction(const QStringList& balanceSets = {});
     void commitTransaction();
     // Never raises: a failed rollback leaves nothing to do for the caller.
     void rollbackTransaction() noexcept;
 
 protected:
-    // Starts the outermost transaction so that it already holds the right to write.
-    virtual void beginWriting() = 0;
+    // Starts the outermost transaction so that it already holds the right to write what
+    // `balanceSets` names (everything when empty).
+    virtual void beginWriting(const QStringList& balanceSets) = 0;
+    // A transaction nested in an open one writes what `balanceSets` names too (everything when
+    // empty). An engine whose outermost transaction already holds the whole store has nothing to do.
+    virtual void widenWriting(const QStringList& balanceSets) { Q_UNUSED(balanceSets) }
     // Sets aside the triggers of `table` named in `names` (all when empty), inside the open
     // transaction; returns the names set aside and what brings them back.
     struct TriggersAside {

@@ -304,9 +304,10 @@ Session::TriggersAside SqliteSession::setTriggersAside(const QString& table, con
     return aside;
 }
 
-void SqliteSession::beginWriting()
+void SqliteSession::beginWriting(const QStringList&)
 {
     // IMMEDIATE takes the write lock at once, waiting out another writer for the busy timeout;
     // a deferred transaction that read first would be refused at once when it comes to write.
+    // The file has one writer at a time, whatever it writes: balance sets change nothing.
     run(QStringLiteral("BEGIN IMMEDIATE"), {});
 }

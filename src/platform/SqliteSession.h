@@ -36,7 +36,7 @@ public:
     [[noreturn]] void fail(int rc) const;
 
 protected:
-    void beginWriting() override;
+    void beginWriting(const QStringList& balanceSets) override;
     // SQLite cannot disable a trigger: it is dropped and made again from its own text.
     TriggersAside setTriggersAside(const QString& table, const QStringList& names) override;
 

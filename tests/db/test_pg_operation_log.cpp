@@ -103,6 +103,24 @@ class TestPgOperationLog : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // A data initialisation as the program makes it, in one transaction: on the server its own
+    // row still waits for the commit when the deletions it stands for follow.
+    void initialisationInOneTransaction()
+    {
+        BothEngines engines;
+        for (const QString& change : {u"INSERT INTO XJRJZ (YeWuRQ, JieFang) VALUES ('2024-03-01 09:00:00', 1)"_s,
+                                      u"INSERT INTO XJRJZ (YeWuRQ, JieFang) VALUES ('2024-03-02 09:00:00', 2)"_s, u"BEGIN"_s,
+                                      u"INSERT INTO CaoZuoRiZhi (CaoZuoYuan, LeiBie, BiaoMing) VALUES (CurrentOperator(), '数据初始化', 'XJRJZ')"_s,
+                                      u"DELETE FROM XJRJZ"_s, u"COMMIT"_s}) {
+            const auto [file, server] = engines.run(change);
+            QVERIFY2(file.error.isEmpty() && server.error.isEmpty(), qPrintable(change + u": "_s + file.error + server.error));
+        }
+        const auto [file, server] = engines.run(logRows);
+        QCOMPARE(server, file);
+        QCOMPARE(file.rows.size(), 3);
+        QCOMPARE(file.rows[2][2], u"数据初始化"_s);
+    }
+
     void sameChangesSameLog()
     {
         BothEngines engines;

@@ -7,6 +7,7 @@
 #include "DatabaseFile.h"
 #include "SchemaUpgrade.h"
 #include "SchemaVersion.h"
+#include "StoreFunctions.h"
 #include "PgSession.h"
 #include "SqliteSession.h"
 #include "Upgrades.h"
@@ -44,10 +45,11 @@ void makeFileAt(const QString& path, int version)
 
 sqlite3* fileHandle() { return dynamic_cast<SqliteSession&>(*conn().session()).handle(); }
 
-// Tables the engines keep for themselves: SQLite's own, and the server's version table and its
-// copy of SQLite's key counters (compared by content where it matters).
+// Tables the engines keep for themselves: SQLite's own, and the server's version table, its
+// copy of SQLite's key counters (compared by content where it matters) and the log rows waiting
+// for their transaction's commit.
 const QString fileTables = u"SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY lower(name)"_s;
-const QString serverOwnTables = u"('user_version', 'sqlite_sequence')"_s;
+const QString serverOwnTables = u"('user_version', 'sqlite_sequence', 'caozuorizhi_waiting')"_s;
 
 // "table.column:kind", kind integer, text (byte order) or nocase (A-Z folded), with ":key" for the
 // primary key and ":not null" for another column that refuses NULL; names in lower case.
@@ -207,6 +209,21 @@ private Q_SLOTS:
             QVERIFY2(file.rows.size() > 0, qPrintable(dump));
             QCOMPARE(outcomeOn(server.session(), dump), file);
         }
+
+        // New keys go on after the largest the steps found, alike (on the server from sequences
+        // the steps started there).
+        StoreFunctions::define();
+        server.setOperator(u"admin"_s);
+        for (const QString& insert : {u"INSERT INTO XJRJZ (YeWuRQ, JieFang, Fillter) VALUES ('2024-05-01 09:00:00', 1, 'admin')"_s,
+                                      u"INSERT INTO YHRJZ (yewuRQ, JieFang, Fillter, KaiHuBank) VALUES ('2024-05-01 09:00:00', 1, 'admin', 'B')"_s,
+                                      u"INSERT INTO ZhanYao (ZhanYao) VALUES ('新')"_s, u"INSERT INTO bankInfo (bankName) VALUES ('新')"_s,
+                                      u"INSERT INTO tuser (username) VALUES ('新')"_s}) {
+            const Outcome file = outcomeOnFile(insert);
+            QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
+            QCOMPARE(outcomeOn(server.session(), insert), file);
+        }
+        for (const QString& dump : dumps)
+            QCOMPARE(outcomeOn(server.session(), dump), outcomeOnFile(dump));
     }
 };
 

@@ -286,8 +286,9 @@ private Q_SLOTS:
         QCOMPARE(serverPairs, filePairs);
     }
 
-    // Keys as SQLite gives them: after the largest ever given, a given key kept, no gap after a
-    // refused or rolled-back insert; the counters alike.
+    // Keys as SQLite gives them: after the largest ever given, a given key kept; the counters
+    // alike. A refused or rolled-back insert leaves no gap in the file, where the server leaves its
+    // number unused (a sequence is not rolled back, so writers need not wait for each other).
     void rowsNumberedAlike()
     {
         BothEngines engines;
@@ -308,11 +309,17 @@ private Q_SLOTS:
         SETUP(engines, (QStringList{u"BEGIN"_s, u"INSERT INTO XJRJZ (JingBR) VALUES ('gone')"_s, u"ROLLBACK"_s,
                                     u"INSERT INTO XJRJZ (JingBR) VALUES ('b')"_s}));
         for (const QString& read : {u"SELECT AutoID, ZhanYao FROM ZhanYao ORDER BY AutoID"_s, u"SELECT * FROM bankInfo ORDER BY bankID"_s,
-                                    u"SELECT autoID, JingBR FROM XJRJZ ORDER BY autoID"_s, u"SELECT name, seq FROM sqlite_sequence ORDER BY name"_s}) {
+                                    u"SELECT name, seq FROM sqlite_sequence WHERE name <> 'XJRJZ' ORDER BY name"_s}) {
             const auto [file, server] = engines.run(read);
             QVERIFY2(!file.rows.isEmpty(), qPrintable(read));
             QCOMPARE(server, file);
         }
+        const auto [fileEntries, serverEntries] = engines.run(u"SELECT autoID, JingBR FROM XJRJZ ORDER BY autoID"_s);
+        QCOMPARE(fileEntries.rows, (QList<QStringList>{{u"1"_s, u"a"_s}, {u"2"_s, u"b"_s}}));
+        QCOMPARE(serverEntries.rows, (QList<QStringList>{{u"1"_s, u"a"_s}, {u"4"_s, u"b"_s}}));
+        const auto [fileCounter, serverCounter] = engines.run(u"SELECT seq FROM sqlite_sequence WHERE name = 'XJRJZ'"_s);
+        QCOMPARE(fileCounter.rows, QList<QStringList>{{u"2"_s}});
+        QCOMPARE(serverCounter.rows, QList<QStringList>{{u"4"_s}});
     }
 };
 

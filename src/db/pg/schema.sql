@@ -8,7 +8,9 @@
 --     characters in both engines.
 --   * INTEGER is bigint (money in ten-thousandths, keys, yes/no 0/1): 64 bits in both engines.
 --   * Keys are given as SQLite gives them (see key_for below), so the same changes number the same
---     rows on both engines and a copy between them keeps every key.
+--     rows on both engines and a copy between them keeps every key. From upgrade step 008 on they
+--     come from a sequence per table instead, so writers do not wait for each other to number:
+--     there a refused or rolled-back insert leaves its number unused, where the file gives it again.
 -- Text never holds a NUL character: PostgreSQL refuses it before any check, where the embedded
 -- file needs a check of its own (upgrade step 002).
 

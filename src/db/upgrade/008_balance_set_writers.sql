@@ -1,0 +1,1 @@
+-- Nothing to change: a file has one writer at a time, so only the version shared with the server is recorded.
