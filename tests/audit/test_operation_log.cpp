@@ -50,8 +50,9 @@ struct Watch {
     QString updateText, insertText;
     bool watches(const QString& column) const
     {
-        if (TestDatabase::onServer())
-            return updateText.split(u", "_s).contains(column, Qt::CaseInsensitive);
+        if (TestDatabase::onServer()) // the balance alone fires nothing, beside a change it is written
+            return updateText.split(u", "_s).contains(column, Qt::CaseInsensitive)
+                || insertText.split(u", "_s).contains(u"'=%1'"_s.arg(column), Qt::CaseInsensitive);
         return updateText.contains(u"OLD.%1 IS NOT NEW.%1"_s.arg(column));
     }
     bool writes(const QString& column) const

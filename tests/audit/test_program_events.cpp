@@ -24,15 +24,19 @@ using LogFixture::Row;
 
 namespace {
 void run(const QString& sql) { Connection::instance().run(sql); }
+// Entries of one operator, day and account, each with its balance as the journal keeps it (the
+// running sum of its set), so that the books pass the checks of a copy.
 void addCash(int n)
 {
     for (int i = 0; i < n; ++i)
-        run(u"INSERT INTO XJRJZ (YeWuRQ, ZhanYao, JieFang, Fillter) VALUES ('2024-03-02 09:00:00', '销售收入', 10000, 'admin')"_s);
+        run(u"INSERT INTO XJRJZ (YeWuRQ, ZhanYao, JieFang, YuE, Fillter) VALUES ('2024-03-02 09:00:00', '销售收入', 10000, "
+            "(SELECT coalesce(sum(JieFang), 0) FROM XJRJZ) + 10000, 'admin')"_s);
 }
 void addBank(int n)
 {
     for (int i = 0; i < n; ++i)
-        run(u"INSERT INTO YHRJZ (yewuRQ, Zhanyao, DaiFang, KaiHuBank, Fillter) VALUES ('2024-03-02 09:00:00', '付货款', 10000, '工行', 'admin')"_s);
+        run(u"INSERT INTO YHRJZ (yewuRQ, Zhanyao, DaiFang, YuE, KaiHuBank, Fillter) VALUES ('2024-03-02 09:00:00', '付货款', 10000, "
+            "-(SELECT coalesce(sum(DaiFang), 0) FROM YHRJZ) - 10000, '工行', 'admin')"_s);
 }
 QByteArray bytesOf(const QString& path)
 {
