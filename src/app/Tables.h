@@ -94,6 +94,7 @@ inline const QString importedBy = QStringLiteral("DaoRuRen");
 
 // The members of one pair share its group; each member is an entry or a line.
 namespace StatementPairField {
+inline const QString key = QStringLiteral("autoID");
 inline const QString group = QStringLiteral("ZuHao");
 inline const QString entry = QStringLiteral("RiJiZhangID");
 inline const QString line = QStringLiteral("DuiZhangDanID");

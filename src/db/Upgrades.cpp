@@ -4,8 +4,11 @@
 #include "ColumnSpellings.h"
 #include "Connection.h"
 #include "Database.h"
+#include "OperationLog.h"
+#include "Rights.h"
 #include "ServerSchemaUpgrade.h"
 #include "StoreFunctions.h"
+#include "Tables.h"
 
 namespace {
 // Every step, in order: the version it makes and its file under upgrade/.
@@ -38,6 +41,31 @@ SchemaHistory makeHistory(const QString& folder)
     if (h.latest() != SchemaVersion::current)
         throw AppError(QStringLiteral("数据库升级步骤只到版本 %1，程序需要版本 %2").arg(h.latest()).arg(SchemaVersion::current));
     return h;
+}
+
+// The columns the steps added to the first release's tables, and the tables they made, as the
+// file spells them.
+QMap<QString, QStringList> laterColumns()
+{
+    namespace Log = OperationLog::Field;
+    return {
+        {Table::cash, {JournalField::carriedFrom}},
+        {Table::bank, {JournalField::carriedFrom}},
+        {Table::operators, rightsColumnNames()},
+        {Table::closedMonths, {ClosedMonthField::month, ClosedMonthField::closedAt, ClosedMonthField::closedBy}},
+        {Table::statementLines,
+         {StatementLineField::key, StatementLineField::account, StatementLineField::when, StatementLineField::summary,
+          StatementLineField::moneyIn, StatementLineField::moneyOut, StatementLineField::balance, StatementLineField::counterparty,
+          StatementLineField::serial, StatementLineField::source, StatementLineField::sourceLine, StatementLineField::importedAt,
+          StatementLineField::importedBy}},
+        {Table::statementPairs,
+         {StatementPairField::key, StatementPairField::group, StatementPairField::entry, StatementPairField::line,
+          StatementPairField::byHand, StatementPairField::pairedAt, StatementPairField::pairedBy}},
+        {Table::statementLayouts, {StatementLayoutField::account, StatementLayoutField::mapping}},
+        {OperationLog::table,
+         {Log::number, Log::time, Log::operatorName, Log::kind, Log::loggedTable, Log::rowKey, Log::before, Log::after,
+          Log::chain}},
+    };
 }
 } // namespace
 
@@ -75,9 +103,9 @@ void Database::upgradeOnOpen(Connection& connection)
     // The store's triggers call these; an upgraded file is one the program then writes to.
     StoreFunctions::define();
     // Rows of a server read with the names a file gives them.
-    const auto tables = firstReleaseTables();
-    for (auto t = tables.cbegin(); t != tables.cend(); ++t)
-        ColumnSpellings::define(t.key(), t.value());
+    for (const auto& tables : {firstReleaseTables(), laterColumns()})
+        for (auto t = tables.cbegin(); t != tables.cend(); ++t)
+            ColumnSpellings::define(t.key(), t.value());
     connection.setOpenCheck([](Connection& c) {
         if (c.isServer())
             ServerSchemaUpgrade::bringUpToDate(c, serverHistory());

@@ -2,11 +2,13 @@
 // Reading the operation log of the test database, and shaping it as an attacker would.
 #include "Connection.h"
 #include "OperationLog.h"
+#include "Session.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 namespace LogFixture {
 
@@ -38,9 +40,12 @@ inline qlonglong lastNumber()
 inline QJsonObject json(const QVariant& text) { return QJsonDocument::fromJson(text.toString().toUtf8()).object(); }
 
 // A stored row as the log writes a whole row: integers as numbers, texts as strings, nulls as null.
+// An empty `key` reads a table of one row (the period's).
 inline QJsonObject storedRow(const QString& table, const QString& key, const QVariant& value)
 {
-    const Rows found = Connection::instance().rows(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, key), {value});
+    const Rows found = key.isEmpty() ? Connection::instance().rows(QStringLiteral("SELECT * FROM %1").arg(table))
+                                     : Connection::instance().rows(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, key),
+                                                                   {value});
     QJsonObject o;
     if (found.rows.empty())
         return o;
@@ -52,11 +57,12 @@ inline QJsonObject storedRow(const QString& table, const QString& key, const QVa
     return o;
 }
 
-// Drops the log's own triggers, as someone editing the file by other means is not held by them.
-inline void dropLogGuards()
+// Runs `work` with the log's own triggers set aside, in a transaction of its own: someone editing
+// the books by other means (the file with another tool, the server as the tables' owner) is not
+// held by them.
+inline void behindTheLogsGuards(const std::function<void()>& work)
 {
-    for (const char* t : {"CaoZuoRiZhi_new", "CaoZuoRiZhi_chain", "CaoZuoRiZhi_keep", "CaoZuoRiZhi_remove"})
-        Connection::instance().run(QStringLiteral("DROP TRIGGER %1").arg(QString::fromLatin1(t)));
+    Connection::instance().session()->withTriggersAside({OperationLog::table}, {}, work);
 }
 
 } // namespace LogFixture

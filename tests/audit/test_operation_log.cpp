@@ -1,6 +1,6 @@
 // The log the database keeps: one row per change of the books, written by triggers, with the
 // values before and after; the balance rewrite and passwords stay out; the log refuses changes;
-// the chain check finds what was done to the file behind the triggers' back.
+// the chain check finds what was done to the books behind the triggers' back. On either engine.
 #include "Balances.h"
 #include "Connection.h"
 #include "JournalEntry.h"
@@ -9,6 +9,9 @@
 #include "OperationLog.h"
 #include "PasswordHash.h"
 #include "OtherProgram.h"
+#include "PgSession.h"
+#include "PgTestDatabase.h"
+#include "SchemaVersion.h"
 #include "StoreFunctions.h"
 #include "TestDatabase.h"
 
@@ -17,6 +20,8 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QJsonArray>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,6 +32,56 @@ namespace {
 QString errorOf(const QString& sql) { return refusalOf([&] { Connection::instance().run(sql); }); }
 
 void run(const QString& sql, const QVariantList& params = {}) { Connection::instance().run(sql, params); }
+
+// The first release's operators as its file fixture holds them: admin and 张三 keep the operators
+// (F2), lisi does not.
+const QStringList firstReleaseOperators{
+    u"INSERT INTO tuser (username, password, F1, F2, F3) VALUES ('admin', 'not-a-real-hash', 1, 1, 1)"_s,
+    u"INSERT INTO tuser (username, password, F1, F2, F3) VALUES ('张三', 'not-a-real-hash', 1, 1, 0)"_s,
+    u"INSERT INTO tuser (username, password, F1, F2, F3) VALUES ('lisi', 'not-a-real-hash', 0, 0, 0)"_s,
+};
+
+// What the log's triggers on `table` watch in an update and write for a new row, as each engine
+// keeps its triggers. The embedded file compares each column (OLD.c IS NOT NEW.c) and names it in
+// the new row's JSON. The server lists it after UPDATE OF (folded to lower case) and passes it to
+// the logging function after the first four arguments ('c'; '=c' for the balance, '~c' for the
+// password, never written).
+struct Watch {
+    QString updateText, insertText;
+    bool watches(const QString& column) const
+    {
+        if (TestDatabase::onServer()) // the balance alone fires nothing, beside a change it is written
+            return updateText.split(u", "_s).contains(column, Qt::CaseInsensitive)
+                || insertText.split(u", "_s).contains(u"'=%1'"_s.arg(column), Qt::CaseInsensitive);
+        return updateText.contains(u"OLD.%1 IS NOT NEW.%1"_s.arg(column));
+    }
+    bool writes(const QString& column) const
+    {
+        if (TestDatabase::onServer())
+            return insertText.split(u", "_s).contains(u"'%1'"_s.arg(column), Qt::CaseInsensitive)
+                || insertText.split(u", "_s).contains(u"'=%1'"_s.arg(column), Qt::CaseInsensitive);
+        return insertText.contains(u"NEW.%1)"_s.arg(column)) || insertText.contains(u"NEW.%1,"_s.arg(column));
+    }
+};
+
+Watch watchOf(const QString& table)
+{
+    if (TestDatabase::onServer()) {
+        QStringList watched, written;
+        const QRegularExpression updateOf(u" UPDATE OF (.+?) ON "_s), logged(u"log_change\\((.*)\\)$"_s);
+        for (const QString& definition : Connection::instance().column(
+                 u"SELECT pg_get_triggerdef(oid) FROM pg_trigger WHERE tgrelid = to_regclass(?) AND NOT tgisinternal"_s, {table})) {
+            if (const auto m = updateOf.match(definition); m.hasMatch())
+                watched << m.captured(1);
+            if (const auto m = logged.match(definition); m.hasMatch())
+                written << m.captured(1).split(u", "_s).mid(4);
+        }
+        return {watched.join(u", "_s), written.join(u", "_s)};
+    }
+    const QString trigger = u"SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"_s;
+    return {TestDatabase::scalar(trigger, {u"CaoZuoRiZhi_%1_update"_s.arg(table)}).toString(),
+            TestDatabase::scalar(trigger, {u"CaoZuoRiZhi_%1_insert"_s.arg(table)}).toString()};
+}
 } // namespace
 
 class TestOperationLog : public QObject {
@@ -50,14 +105,23 @@ private Q_SLOTS:
 
     void anUpgradedFileGrantsTheLogToWhoeverKeepsTheOperators()
     {
-        // The first release's file: those who hold F2 get F16, the others not.
+        // The first release's books: those who hold F2 get F16, the others not.
+        std::unique_ptr<PgTestDatabase> olderServer; // outlives the connection the test database closes
         TestDatabase db(TestDatabase::Content::Empty);
         QTemporaryDir dir;
-        const QString old = dir.filePath(u"RARU.DLL"_s);
-        QVERIFY(QFile::copy(QString::fromLocal8Bit(qgetenv("ZZ_SOURCE_DIR")) + u"/tests/db/fixtures/RARU-v1.DLL"_s, old));
-        QFile(old).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        Connection::instance().setDatabasePath(old);
-        QCOMPARE(db.scalar(u"SELECT group_concat(username || '=' || F16, ',') FROM (SELECT * FROM tuser ORDER BY userID)"_s).toString(),
+        if (TestDatabase::onServer()) {
+            olderServer = std::make_unique<PgTestDatabase>();
+            olderServer->loadSchema(SchemaVersion::firstRelease);
+            for (const QString& add : firstReleaseOperators)
+                olderServer->session().run(add, {});
+            Connection::instance().setServer(olderServer->conninfo());
+        } else {
+            const QString old = dir.filePath(u"RARU.DLL"_s);
+            QVERIFY(QFile::copy(QString::fromLocal8Bit(qgetenv("ZZ_SOURCE_DIR")) + u"/tests/db/fixtures/RARU-v1.DLL"_s, old));
+            QFile(old).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+            Connection::instance().setDatabasePath(old);
+        }
+        QCOMPARE(TestDatabase::text(u"SELECT username, F16 FROM tuser ORDER BY userID"_s, {}, u"="_s, u","_s),
                  u"admin=1,张三=1,lisi=0"_s);
         QCOMPARE(LogFixture::lastNumber(), 0);
         run(u"INSERT INTO bankInfo (bankName) VALUES ('工行')"_s);
@@ -95,7 +159,8 @@ private Q_SLOTS:
                                    << u"INSERT INTO tuser (username, password, F1) VALUES ('张三', 'not-a-real-hash', 1)"_s
                                    << u"UPDATE tuser SET F1 = 0 WHERE username = '张三'"_s << u"修改"_s
                                    << u"{\"F1\":1}"_s << u"{\"F1\":0}"_s;
-        QTest::newRow("period") << u"FinscalYearMonth"_s << u"rowid"_s
+        // The period's table holds one row, logged as row 1.
+        QTest::newRow("period") << u"FinscalYearMonth"_s << QString()
                                 << u"INSERT INTO FinscalYearMonth (YearMonth) VALUES ('2024-05-01 00:00:00')"_s
                                 << u"UPDATE FinscalYearMonth SET YearMonth = '2024-06-01 00:00:00' WHERE YearMonth LIKE '2024-05%'"_s
                                 << u"修改记账年月"_s << u"{\"YearMonth\":\"2024-05-01 00:00:00\"}"_s
@@ -113,8 +178,11 @@ private Q_SLOTS:
         TestDatabase db(TestDatabase::Content::Empty);
         const QString start = QDateTime::currentDateTime().addSecs(-1).toString(u"yyyy-MM-dd HH:mm:ss"_s);
 
-        run(insert);
-        const QVariant id = db.scalar(u"SELECT max(%1) FROM %2"_s.arg(key, table));
+        QVariant id = 1;
+        if (key.isEmpty())
+            run(insert);
+        else
+            id = db.scalar(insert + u" RETURNING "_s + key);
         QList<Row> rows = LogFixture::rowsAfter(0);
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].number, 1);
@@ -127,8 +195,6 @@ private Q_SLOTS:
         QVERIFY(rows[0].before.isNull());
         QJsonObject whole = LogFixture::storedRow(table, key, id);
         whole.remove(u"password"_s); // never logged
-        if (table == u"FinscalYearMonth"_s)
-            whole.remove(u"rowid"_s);
         QCOMPARE(LogFixture::json(rows[0].after), whole);
 
         run(update);
@@ -145,9 +211,10 @@ private Q_SLOTS:
 
         QJsonObject last = LogFixture::storedRow(table, key, id);
         last.remove(u"password"_s);
-        if (table == u"FinscalYearMonth"_s)
-            last.remove(u"rowid"_s);
-        run(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(table, key), {id});
+        if (key.isEmpty())
+            run(u"DELETE FROM %1"_s.arg(table));
+        else
+            run(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(table, key), {id});
         rows = LogFixture::rowsAfter(2);
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].kind, u"删除"_s);
@@ -171,9 +238,13 @@ private Q_SLOTS:
     {
         // A save in a month of 1,000 entries rewrites 1,001 balances and logs one row: the new entry.
         TestDatabase db(TestDatabase::Content::Empty);
-        run(u"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999) "
-            "INSERT INTO XJRJZ (YeWuRQ, ZhanYao, ZhanYaoType, JieFang, DaiFang, YuE, Fillter) "
-            "SELECT printf('2024-03-%02d 10:00:00', 1 + i % 28), '销售收入', '增加', 10000, 0, 0, 'admin' FROM n"_s);
+        QJsonArray days;
+        for (int i = 0; i < 1000; ++i)
+            days.append(QJsonArray{QJsonValue(u"2024-03-%1 10:00:00"_s.arg(1 + i % 28, 2, 10, QChar(u'0')))});
+        run(u"INSERT INTO XJRJZ (YeWuRQ, ZhanYao, ZhanYaoType, JieFang, DaiFang, YuE, Fillter) "
+            "SELECT d.YeWuRQ, '销售收入', '增加', 10000, 0, 0, 'admin' FROM %1 AS d ORDER BY d.ord"_s
+                .arg(Connection::instance().jsonArrayRows({{u"YeWuRQ"_s}})),
+            {QString::fromUtf8(QJsonDocument(days).toJson(QJsonDocument::Compact))});
         const qlonglong before = LogFixture::lastNumber();
         QCOMPARE(before, 1000);
 
@@ -210,11 +281,9 @@ private Q_SLOTS:
         QVERIFY(!LogFixture::json(rows[0].after).contains(u"password"_s));
         QCOMPARE(rows[1].before.toString(), u"{}"_s);
         QCOMPARE(rows[1].after.toString(), u"{\"password\":\"密码已修改\"}"_s);
-        for (const QString& hash : {firstHash, secondHash})
-            QCOMPARE(db.scalar(u"SELECT count(*) FROM CaoZuoRiZhi WHERE instr(coalesce(XiuGaiQian, '') || coalesce(XiuGaiHou, ''), ?) > 0"_s,
-                               {hash.mid(30, 20)})
-                         .toInt(),
-                     0);
+        for (const Row& r : LogFixture::rowsAfter(0))
+            for (const QString& hash : {firstHash, secondHash})
+                QVERIFY2(!(r.before.toString() + r.after.toString()).contains(hash.mid(30, 20)), qPrintable(r.kind));
     }
 
     void theLogRefusesChanges_data()
@@ -243,12 +312,19 @@ private Q_SLOTS:
     void aConnectionWithoutTheFunctionsCannotChangeTheBooks()
     {
         TestDatabase db(TestDatabase::Content::Empty);
-        {
+        const QString add = u"INSERT INTO bankInfo (bankName) VALUES ('工行')"_s;
+        if (TestDatabase::onServer()) {
+            // On a server the program names the operator on its connection; another never did.
+            PgSession bare(Connection::instance().serverConnection());
+            QCOMPARE(refusalOf([&] { bare.run(add, {}); }), u"此连接未经程序登录，不能修改账簿"_s);
+            bare.setSetting(u"zz.operator"_s, u"会计甲"_s);
+            QCOMPARE(refusalOf([&] { bare.run(add, {}); }), QString());
+        } else {
             OtherProgram bare(db.path());
-            QVERIFY(!bare.exec(u"INSERT INTO bankInfo (bankName) VALUES ('工行')"_s));
+            QVERIFY(!bare.exec(add));
             QVERIFY2(bare.error().contains(u"CurrentOperator"_s), qPrintable(bare.error()));
             bare.defineStoreFunctions();
-            QVERIFY2(bare.exec(u"INSERT INTO bankInfo (bankName) VALUES ('工行')"_s), qPrintable(bare.error()));
+            QVERIFY2(bare.exec(add), qPrintable(bare.error()));
         }
         QCOMPARE(db.scalar(u"SELECT count(*) FROM bankInfo"_s).toInt(), 1);
         QCOMPARE(LogFixture::lastNumber(), 1);
@@ -260,19 +336,14 @@ private Q_SLOTS:
         // A later change that adds a column to a logged table must add it to the table's triggers.
         TestDatabase db(TestDatabase::Content::Empty);
         for (const QString& table : OperationLog::loggedTables()) {
-            const QString update = db.scalar(u"SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"_s,
-                                             {u"CaoZuoRiZhi_%1_update"_s.arg(table)})
-                                       .toString();
-            const QString insert = db.scalar(u"SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"_s,
-                                             {u"CaoZuoRiZhi_%1_insert"_s.arg(table)})
-                                       .toString();
-            QVERIFY2(!update.isEmpty() && !insert.isEmpty(), qPrintable(table));
-            for (const QString& column : Connection::instance().columnNames(table)) {
-                const QString watched = u"OLD.%1 IS NOT NEW.%1"_s.arg(column);
-                QVERIFY2(update.contains(watched), qPrintable(table + u'.' + column));
+            const Watch watch = watchOf(table);
+            QVERIFY2(!watch.updateText.isEmpty() && !watch.insertText.isEmpty(), qPrintable(table));
+            const QStringList columns = Connection::instance().columnNames(table);
+            QVERIFY2(!columns.isEmpty(), qPrintable(table));
+            for (const QString& column : columns) {
+                QVERIFY2(watch.watches(column), qPrintable(table + u'.' + column));
                 if (column != u"password"_s)
-                    QVERIFY2(insert.contains(u"NEW.%1)"_s.arg(column)) || insert.contains(u"NEW.%1,"_s.arg(column)),
-                             qPrintable(table + u'.' + column));
+                    QVERIFY2(watch.writes(column), qPrintable(table + u'.' + column));
             }
         }
     }
@@ -297,14 +368,20 @@ private Q_SLOTS:
         TestDatabase db(TestDatabase::Content::Empty);
         for (int i = 1; i <= 20; ++i)
             run(u"INSERT INTO bankInfo (bankName) VALUES (?)"_s, {u"账户%1"_s.arg(i)});
-        LogFixture::dropLogGuards();
+        LogFixture::behindTheLogsGuards([&] { tamper(tampering); });
+        QCOMPARE(LogCheck::run().message(), report);
+    }
+
+private:
+    static void tamper(const QString& tampering)
+    {
         if (tampering == u"insert at 7"_s) {
             // Rows 7.. move up by one and a row that looks right takes number 7: its chain value
             // follows row 6 by the published rule, yet the row after it no longer fits.
             run(u"UPDATE CaoZuoRiZhi SET XuHao = -XuHao WHERE XuHao >= 7"_s);
             run(u"UPDATE CaoZuoRiZhi SET XuHao = 1 - XuHao WHERE XuHao < 0"_s);
-            const QString previous = db.scalar(u"SELECT JiaoYanZhi FROM CaoZuoRiZhi WHERE XuHao = 6"_s).toString();
-            const QString time = db.scalar(u"SELECT ShiJian FROM CaoZuoRiZhi WHERE XuHao = 6"_s).toString();
+            const QString previous = TestDatabase::scalar(u"SELECT JiaoYanZhi FROM CaoZuoRiZhi WHERE XuHao = 6"_s).toString();
+            const QString time = TestDatabase::scalar(u"SELECT ShiJian FROM CaoZuoRiZhi WHERE XuHao = 6"_s).toString();
             const QString after = u"{\"bankName\":\"假账户\",\"bankID\":99}"_s;
             const QString chain = StoreFunctions::logChain(previous, OperationLog::chainContent(7, time, u"会计甲"_s, u"新增"_s,
                                                                                               u"bankInfo"_s, u"99"_s, {}, after));
@@ -314,7 +391,6 @@ private Q_SLOTS:
         } else if (!tampering.isEmpty()) {
             run(tampering);
         }
-        QCOMPARE(LogCheck::run().message(), report);
     }
 };
 

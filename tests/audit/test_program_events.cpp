@@ -1,12 +1,12 @@
 // What the program logs itself: logins (never a password), backups, restores (into the restored
 // file, whose log goes on), data initialisations (one row per journal) and exports.
 #include "DBGrid.h"
-#include "DatabaseFile.h"
 #include "Dataset.h"
 #include "FakeFileDialogs.h"
 #include "FakeMessages.h"
 #include "LogCheck.h"
 #include "LogFixture.h"
+#include "OtherProgram.h"
 #include "TestDatabase.h"
 #include "uDM.h"
 #include "uLogin.h"
@@ -24,20 +24,31 @@ using LogFixture::Row;
 
 namespace {
 void run(const QString& sql) { Connection::instance().run(sql); }
+// Entries of one operator, day and account, each with its balance as the journal keeps it (the
+// running sum of its set), so that the books pass the checks of a copy.
 void addCash(int n)
 {
     for (int i = 0; i < n; ++i)
-        run(u"INSERT INTO XJRJZ (YeWuRQ, ZhanYao, JieFang, Fillter) VALUES ('2024-03-02 09:00:00', '销售收入', 10000, 'admin')"_s);
+        run(u"INSERT INTO XJRJZ (YeWuRQ, ZhanYao, JieFang, YuE, Fillter) VALUES ('2024-03-02 09:00:00', '销售收入', 10000, "
+            "(SELECT coalesce(sum(JieFang), 0) FROM XJRJZ) + 10000, 'admin')"_s);
 }
 void addBank(int n)
 {
     for (int i = 0; i < n; ++i)
-        run(u"INSERT INTO YHRJZ (yewuRQ, Zhanyao, DaiFang, KaiHuBank, Fillter) VALUES ('2024-03-02 09:00:00', '付货款', 10000, '工行', 'admin')"_s);
+        run(u"INSERT INTO YHRJZ (yewuRQ, Zhanyao, DaiFang, YuE, KaiHuBank, Fillter) VALUES ('2024-03-02 09:00:00', '付货款', 10000, "
+            "-(SELECT coalesce(sum(DaiFang), 0) FROM YHRJZ) - 10000, '工行', 'admin')"_s);
 }
 QByteArray bytesOf(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+// A login, a wrong password for a known name, a password for an unknown name.
+void tryThreeLogins()
+{
+    QCOMPARE(checkLogin(u" ADMIN "_s, u"12345"_s), u"admin"_s);
+    QCOMPARE(checkLogin(u"admin"_s, u"Wrong-Pass-7"_s), QString());
+    QCOMPARE(checkLogin(u"无此人"_s, u"另一个密码Secret-9"_s), QString());
 }
 } // namespace
 
@@ -65,9 +76,8 @@ private Q_SLOTS:
     {
         DM->CurrentUser.clear();
         const qlonglong base = LogFixture::lastNumber();
-        QCOMPARE(checkLogin(u" ADMIN "_s, u"12345"_s), u"admin"_s);
-        QCOMPARE(checkLogin(u"admin"_s, u"Wrong-Pass-7"_s), QString());
-        QCOMPARE(checkLogin(u"无此人"_s, u"另一个密码Secret-9"_s), QString());
+        tryThreeLogins();
+        QVERIFY(!QTest::currentTestFailed());
         const QList<Row> rows = LogFixture::rowsAfter(base);
         QCOMPARE(rows.size(), 3);
         const QStringList seen{rows[0].kind + u'/' + rows[0].operatorName, rows[1].kind + u'/' + rows[1].operatorName,
@@ -76,7 +86,16 @@ private Q_SLOTS:
         for (const Row& r : rows)
             QVERIFY(r.before.isNull() && r.after.isNull() && r.table.isEmpty());
         QVERIFY(LogCheck::run().intact());
+    }
 
+    // Neither in a row nor in a page left behind.
+    void typedPasswordsAreNowhereInTheFile()
+    {
+        if (TestDatabase::onServer())
+            QSKIP("The bytes of the database file; a server's storage is the server's own");
+        DM->CurrentUser.clear();
+        tryThreeLogins();
+        QVERIFY(!QTest::currentTestFailed());
         Connection::instance().close();
         const QByteArray file = bytesOf(db->path());
         QVERIFY(file.contains(QStringLiteral("无此人").toUtf8()));
@@ -98,7 +117,8 @@ private Q_SLOTS:
     }
 
     // The program writes its events' JSON itself, so every engine stores the same text: byte for
-    // byte what SQLite's json_object() makes of the same values, whatever the text holds.
+    // byte what SQLite's json_object() makes of the same values, whatever the text holds (asked
+    // of a connection of its own, as the books may be on a server).
     void eventValuesAreWrittenAsSqliteWritesThem()
     {
         const QString awkward = u"引号\"反斜杠\\ 换行\n制表\t\x01\x1f\x7f/ \u2028 😀 "_s + QChar(0) + u"尾"_s;
@@ -106,9 +126,13 @@ private Q_SLOTS:
         const OperationLog::Values values{{awkward, awkward}, {u"条数"_s, large}, {u"零"_s, 0}, {u"空"_s, QVariant()}};
         OperationLog::record({OperationLog::Kind::exportFile, {}, {}, {}, {}, values});
         const QVariant stored = LogFixture::rowsAfter(LogFixture::lastNumber() - 1)[0].after;
-        const QVariant sqlite = db->scalar(u"SELECT json_object(?, ?, ?, ?, ?, ?, ?, ?)"_s,
-                                           {awkward, awkward, u"条数"_s, large, u"零"_s, 0, u"空"_s, QVariant()});
-        QCOMPARE(stored.toString(), sqlite.toString());
+        const QString scratch = out.filePath(u"json.db"_s);
+        QVERIFY(QFile(scratch).open(QIODevice::WriteOnly)); // an empty file is an empty database
+        OtherProgram sqlite(scratch);
+        const QVariant expected = sqlite.scalar(u"SELECT json_object(?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                                                {awkward, awkward, u"条数"_s, large, u"零"_s, 0, u"空"_s, QVariant()});
+        QVERIFY2(expected.isValid(), qPrintable(sqlite.error()));
+        QCOMPARE(stored.toString(), expected.toString());
         QVERIFY(LogCheck::run().intact());
     }
 
@@ -116,8 +140,8 @@ private Q_SLOTS:
     {
         addBank(3);
         const QString copy = out.filePath(u"copy.DLL"_s);
-        DatabaseFile(Connection::instance().databasePath()).backupTo(copy);
-        const qlonglong inCopy = LogFixture::lastNumber();
+        const qlonglong inCopy = LogFixture::lastNumber(); // the backup's own row follows its copy
+        BackupRestore::backup(copy);
         addCash(2); // in the live file only
         DM->CurrentUser = u"会计乙"_s;
 

@@ -1,6 +1,7 @@
 // The server schema (src/db/pg) against the embedded file's at every version: the same tables with
-// the same columns in the same order, of the same kinds, and the same indexes; and the upgrade
-// steps turning the first release's rows into the same rows on both engines.
+// the same columns in the same order, of the same kinds, and the same indexes; whole rows read
+// with the file's column names; and the upgrade steps turning the first release's rows into the
+// same rows on both engines.
 #include "BothEngines.h"
 #include "Connection.h"
 #include "Database.h"
@@ -143,7 +144,11 @@ class TestPgSchema : public QObject {
     QTemporaryDir dir;
 
 private Q_SLOTS:
-    void cleanup() { conn().close(); }
+    void cleanup()
+    {
+        conn().close();
+        conn().setOpenCheck({});
+    }
 
     void sameTablesColumnsAndIndexes_data()
     {
@@ -166,6 +171,26 @@ private Q_SLOTS:
         QCOMPARE(serverIndexes(server.session()), fileIndexes());
         QCOMPARE(outcomeOn(server.session(), u"SELECT user_version FROM user_version"_s).rows,
                  QList<QStringList>{{QString::number(version)}});
+    }
+
+    // A whole row (SELECT *) reads with the names the file gives its columns, whichever engine
+    // keeps the books: the server folds unquoted names to lower case, the program reads them back
+    // as the file spells them, for every table of the current schema.
+    void wholeRowsReadWithTheFilesColumnNames()
+    {
+        const QString path = dir.filePath(u"current.DLL"_s);
+        Database::createEmpty(path);
+        PgTestDatabase server;
+        server.loadSchema(SchemaVersion::current);
+        Database::upgradeOnOpen(conn()); // as the program opens its books
+        conn().setDatabasePath(path);
+        QMap<QString, QStringList> fileNames;
+        for (const QString& table : conn().column(fileTables))
+            fileNames[table] = conn().rows(u"SELECT * FROM %1"_s.arg(table)).fields;
+        QVERIFY(fileNames.size() > 8);
+        conn().setServer(server.conninfo());
+        for (auto t = fileNames.cbegin(); t != fileNames.cend(); ++t)
+            QCOMPARE(conn().rows(u"SELECT * FROM %1"_s.arg(t.key())).fields, t.value());
     }
 
     // The first release's rows (the fixture every version must open) copied to a server at
