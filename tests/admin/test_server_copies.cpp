@@ -348,6 +348,23 @@ private Q_SLOTS:
             QCOMPARE(rowsOf(backup, table), rowsOf(books.file.path(), table));
     }
 
+    // Books damaged on the server (a balance off its running sum, written by some other tool) are
+    // backed up as they are: the backup is what lets the cashier look into it. A damaged backup
+    // that the copy itself had damaged would differ from the server, and that is refused.
+    void damagedBooksAreBackedUpAsTheyAre()
+    {
+        ImportedBooks books;
+        PgSession& server = books.server.session();
+        server.run(u"UPDATE XJRJZ SET YuE = 1 WHERE autoID = 2"_s, {});
+        QTemporaryDir dir;
+        const QString backup = dir.filePath(u"RARU.DLL"_s);
+        ServerBooks::backupTo(server, backup);
+        QCOMPARE(readScalar(backup, u"SELECT YuE FROM XJRJZ WHERE autoID = 2"_s).toLongLong(), 1);
+        QCOMPARE(readScalar(backup, u"SELECT sum(YuE) FROM XJRJZ"_s).toLongLong(),
+                 server.scalar(u"SELECT sum(YuE) FROM XJRJZ"_s, {}).toLongLong());
+        QCOMPARE(rowsOf(backup, u"YHRJZ"_s), rowsOf(books.file.path(), u"YHRJZ"_s));
+    }
+
     // A server of another version is refused before anything is copied, either way.
     void aServerOfAnotherVersionIsRefused()
     {
