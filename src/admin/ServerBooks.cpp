@@ -49,14 +49,16 @@ void requireNoBooks(Session& server, const QStringList& tables)
         throw kept;
 }
 
-// What every copy must show on the side that received it.
-void checkCopied(Session& target, const QStringList& tables, const QList<qint64>& expected)
+// What every copy must show on the side that received it: the source's rows, and as many balances
+// off their running sums as the source had (none for books loaded into the server; a backup keeps
+// damaged books as they are, since it is what lets them be looked into).
+void checkCopied(Session& target, const QStringList& tables, const QList<qint64>& expected, qint64 expectedFaults = 0)
 {
     const QString difference = BooksCopy::countDifference(tables, expected, BooksCopy::rowCounts(target, tables));
     if (!difference.isEmpty())
         throw AppError(QStringLiteral("复制后核对不符：%1").arg(difference));
     const qint64 faults = count(target, BooksContent::balanceFaults());
-    if (faults > 0)
+    if (faults != expectedFaults)
         throw AppError(QStringLiteral("复制后核对不符：有 %1 条日记账记录的余额与借贷方累计不符").arg(faults));
 }
 
@@ -118,10 +120,13 @@ void ServerBooks::backupTo(Session& server, const QString& target, const Progres
         Database::createEmpty(temp);
         DatabaseFile(temp).change([&](Session& file) {
             const QStringList tables = BooksContent::tables();
-            const QList<qint64> counts = BooksCopy::serverToFile(server, file, tables, progress);
+            qint64 faults = 0;
+            const QList<qint64> counts = BooksCopy::serverToFile(server, file, tables, progress, [&](Session& atTheMoment) {
+                faults = count(atTheMoment, BooksContent::balanceFaults());
+            });
             // The closed months' refusal texts are written anew from the copied closed months.
             ClosedMonths::rewriteRefusals(file);
-            checkCopied(file, tables, counts);
+            checkCopied(file, tables, counts, faults);
         });
     });
 }

@@ -142,12 +142,15 @@ void copyIntoServer(Session& file, PgSession& server, const QStringList& tables,
 }
 } // namespace
 
-QList<qint64> BooksCopy::serverToFile(Session& serverSession, Session& file, const QStringList& tables, const Progress& progress)
+QList<qint64> BooksCopy::serverToFile(Session& serverSession, Session& file, const QStringList& tables, const Progress& progress,
+                                      const std::function<void(Session& server)>& atTheMoment)
 {
     PgSession& server = onServer(serverSession);
     server.run(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"), {});
     try {
         const QList<qint64> counts = rowCounts(server, tables);
+        if (atTheMoment)
+            atTheMoment(server);
         copyIntoFile(server, file, tables, counts, progress);
         server.run(QStringLiteral("COMMIT"), {});
         return counts;

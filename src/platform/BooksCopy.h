@@ -9,6 +9,7 @@
 
 #include <QStringList>
 #include <QtGlobal>
+#include <functional>
 
 class Session;
 
@@ -23,7 +24,10 @@ void fileToServer(Session& file, Session& server, const QStringList& tables, con
 // Replaces the rows of `tables` in the file (inside its open transaction) by the server's as of
 // one moment: the server's rows are read in one read-only REPEATABLE READ transaction of their
 // own, so other programs may keep writing. Returns the server's row counts of that moment.
-QList<qint64> serverToFile(Session& server, Session& file, const QStringList& tables, const Progress& progress = {});
+// `atTheMoment` runs on the server inside that transaction, before the rows are read, to measure
+// what the caller checks on the copy.
+QList<qint64> serverToFile(Session& server, Session& file, const QStringList& tables, const Progress& progress = {},
+                           const std::function<void(Session& server)>& atTheMoment = {});
 
 // Names each table whose row count differs between `expected` and `actual` (from rowCounts over
 // `tables`); empty when all agree.
