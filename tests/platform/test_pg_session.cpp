@@ -1,8 +1,8 @@
 // The engine session over a PostgreSQL server (the test run's own cluster): values bound and read
 // back as on SQLite, text that cannot be stored refused before it is cut, the server's errors in
 // the program's words, transactions nesting as savepoints, writers taking turns, a lost connection
-// told once with nothing half-written, rows walked one at a time, and the store's widths and
-// column names read alike on both engines.
+// told once with nothing half-written, rows walked one at a time, the store's widths and column
+// names read alike on both engines, and result columns named as the table is now.
 #include "AppError.h"
 #include "BothEngines.h"
 #include "Connection.h"
@@ -268,6 +268,19 @@ private Q_SLOTS:
         QVERIFY(widths > 30);
         QCOMPARE(server.columnWidth(u"YinHangDuiZhangDan"_s, u"KaiHuBank"_s), 60);
         QCOMPARE(server.columnNames(u"nowhere"_s), QStringList());
+    }
+
+    // A statement read again names its columns as they are now: a column added since the last
+    // reading is named, and the spelling the statement gives a column is kept.
+    void resultNamesFollowTheTable()
+    {
+        PgTestDatabase server;
+        PgSession& s = server.session();
+        s.run(u"CREATE TABLE t (i bigint)"_s, {});
+        const QString all = u"SELECT *, i AS Total FROM t"_s;
+        QCOMPARE(s.rows(all, {}).fields, (QStringList{u"i"_s, u"Total"_s}));
+        s.run(u"ALTER TABLE t ADD COLUMN s text"_s, {});
+        QCOMPARE(s.rows(all, {}).fields, (QStringList{u"i"_s, u"s"_s, u"Total"_s}));
     }
 
     // Times the store writes are this computer's local time (the test runs in another zone than
