@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "PgSession.h"
 #include "RowScan.h"
+#include "SqliteSession.h"
 
 #include <numeric>
 
@@ -43,15 +44,23 @@ void appendCopyValue(QByteArray& line, const RawRow& row, int column)
         line += "\\N";
         return;
     }
-    for (const char c : row.text(column)) {
-        switch (c) {
-        case '\\': line += "\\\\"; break;
-        case '\t': line += "\\t"; break;
-        case '\n': line += "\\n"; break;
-        case '\r': line += "\\r"; break;
-        default: line += c;
+    // The bytes between two that need an escape go over whole.
+    const QByteArrayView text = row.text(column);
+    qsizetype plain = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char* escaped = nullptr;
+        switch (text[i]) {
+        case '\\': escaped = "\\\\"; break;
+        case '\t': escaped = "\\t"; break;
+        case '\n': escaped = "\\n"; break;
+        case '\r': escaped = "\\r"; break;
+        default: continue;
         }
+        line.append(text.sliced(plain, i - plain));
+        line += escaped;
+        plain = i + 1;
     }
+    line.append(text.sliced(plain));
 }
 
 QString selectAll(const QStringList& columns, const QString& table)
@@ -67,12 +76,20 @@ PgSession& onServer(Session& session)
     return *server;
 }
 
+SqliteSession& onFile(Session& session)
+{
+    auto* file = dynamic_cast<SqliteSession*>(&session);
+    if (!file)
+        throw AppError(QStringLiteral("没有打开数据文件"));
+    return *file;
+}
+
 void setServerTriggers(PgSession& server, const QStringList& tables, bool enabled)
 {
     for (const QString& t : tables)
         server.run(QStringLiteral("ALTER TABLE %1 %2 TRIGGER USER").arg(t, enabled ? QStringLiteral("ENABLE") : QStringLiteral("DISABLE")), {});
 }
-void copyIntoFile(PgSession& server, Session& file, const QStringList& tables, const QList<qint64>& counts, const Progress& progress);
+void copyIntoFile(PgSession& server, SqliteSession& file, const QStringList& tables, const QList<qint64>& counts, const Progress& progress);
 
 // Which of `columns` the server keeps as integers.
 QList<bool> wholeNumberColumns(PgSession& server, const QString& table, const QStringList& columns)
@@ -145,7 +162,7 @@ QList<qint64> BooksCopy::serverToFile(Session& serverSession, Session& file, con
     server.run(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"), {});
     try {
         const QList<qint64> counts = rowCounts(server, tables);
-        copyIntoFile(server, file, tables, counts, progress);
+        copyIntoFile(server, onFile(file), tables, counts, progress);
         server.run(QStringLiteral("COMMIT"), {});
         return counts;
     } catch (...) {
@@ -159,7 +176,7 @@ QList<qint64> BooksCopy::serverToFile(Session& serverSession, Session& file, con
 }
 
 namespace {
-void copyIntoFile(PgSession& server, Session& file, const QStringList& tables, const QList<qint64>& counts, const Progress& progress)
+void copyIntoFile(PgSession& server, SqliteSession& file, const QStringList& tables, const QList<qint64>& counts, const Progress& progress)
 {
     Reporter reporter(progress, sum(counts));
     // SQLite cannot set a trigger aside: the file's triggers are dropped and made again as they
@@ -180,20 +197,23 @@ void copyIntoFile(PgSession& server, Session& file, const QStringList& tables, c
         // Numbers go as numbers: a column without a declared type (sqlite_sequence's) keeps a
         // value as it is bound.
         const QList<bool> whole = wholeNumberColumns(server, table, columns);
-        QVariantList values;
-        server.scan(selectAll(columns, table), {}, [&](const RawRow& row) {
-            values.clear();
-            for (int c = 0; c < row.columnCount(); ++c) {
-                if (row.isNull(c))
-                    values << QVariant();
-                else if (whole[c])
-                    values << QVariant(row.text(c).toLongLong());
-                else
-                    values << QVariant(QString::fromUtf8(row.text(c)));
-            }
-            file.run(insert, values);
-            reporter.step();
-            return true;
+        // One insert prepared for all the table's rows.
+        file.runRepeatedly(insert, [&](const SqliteSession::RunWith& insertRow) {
+            QVariantList values;
+            server.scan(selectAll(columns, table), {}, [&](const RawRow& row) {
+                values.clear();
+                for (int c = 0; c < row.columnCount(); ++c) {
+                    if (row.isNull(c))
+                        values << QVariant();
+                    else if (whole[c])
+                        values << QVariant(row.text(c).toLongLong());
+                    else
+                        values << QVariant(QString::fromUtf8(row.text(c)));
+                }
+                insertRow(values);
+                reporter.step();
+                return true;
+            });
         });
     }
     for (const auto& t : triggers.rows)
