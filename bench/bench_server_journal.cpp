@@ -4,7 +4,7 @@
 // run the same statements with the values written in, in the same run, timed by themselves
 // (psql's \timing, the sqlite3 shell's .timer; a statistic on the file, shorter than that timer
 // shows, by the wall time of a shell repeating it); the program from its call to its return.
-// Prints milliseconds (median of the runs) and the ratio. The server is a PostgreSQL cluster of
+// Prints milliseconds (median of the runs) and their ratio, and the ratio of the fastest runs. The server is a PostgreSQL cluster of
 // the run's own (tests/support/pg_test_cluster.sh); the file's rows reach it through the
 // program's own import.
 //   bench_server_journal [entries per journal besides the measured sets] [runs]
@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -69,13 +70,13 @@ void writeBooks(const QString& path, int entries)
 }
 
 // How one engine is measured: the program's connection on it; its shell's own time for each
-// statement of a script; and its shell's time for one short statement (a statistic), once per run.
+// statement of a script; and its shell's time for one run of a short statement (a statistic).
 struct Engine {
     const char* name;
     const char* shell;
     std::function<void()> connect;
     std::function<std::vector<double>(const QString& script)> shellTimes;
-    std::function<std::vector<double>(const QString& statement, int runs)> shortTimes;
+    std::function<double(const QString& statement)> shortTime;
 };
 
 // The connection opened and the schema read before anything is timed.
@@ -101,19 +102,14 @@ double timed(const std::function<void()>& work)
     return clock.nsecsElapsed() / 1e6;
 }
 
-// The shell's times of `perRun` statements repeated `runs` times after one warm-up statement.
-std::vector<std::vector<double>> shellRuns(const Engine& e, const QString& perRun, int statements, int runs)
+// The shell's times of the `statements` statements of `perRun`, run a second time in the same
+// shell: the first run warms its session (catalog, pages) as the program's is warm.
+std::vector<double> shellRun(const Engine& e, const QString& perRun, int statements)
 {
-    QString all = QStringLiteral("SELECT count(*) FROM tuser;\n");
-    for (int r = 0; r < runs; ++r)
-        all += perRun;
-    const std::vector<double> each = e.shellTimes(all);
-    if (each.size() != size_t(1 + runs * statements))
-        throw AppError(QStringLiteral("%1: %2 statement times, expected %3").arg(QLatin1String(e.shell)).arg(each.size()).arg(1 + runs * statements));
-    std::vector<std::vector<double>> out(static_cast<size_t>(runs));
-    for (int r = 0; r < runs; ++r)
-        out[size_t(r)].assign(each.begin() + 1 + r * statements, each.begin() + 1 + (r + 1) * statements);
-    return out;
+    const std::vector<double> each = e.shellTimes(perRun + perRun);
+    if (each.size() != size_t(2 * statements))
+        throw AppError(QStringLiteral("%1: %2 statement times, expected %3").arg(QLatin1String(e.shell)).arg(each.size()).arg(2 * statements));
+    return {each.begin() + statements, each.end()};
 }
 
 double sumOf(const std::vector<double>& v, int from, int count)
@@ -124,10 +120,16 @@ double sumOf(const std::vector<double>& v, int from, int count)
     return s;
 }
 
-void report(const Engine& e, const QString& what, double program, double shell)
+// The medians and their ratio; beside it the ratio of the fastest runs, the least disturbed on a
+// shared machine.
+void report(const Engine& e, const QString& what, const std::vector<double>& program, const std::vector<double>& shell)
 {
-    std::printf("%-6s %-36s program %9.2f ms   %-7s %9.2f ms   ratio %5.2f\n", e.name, qPrintable(what), program, e.shell, shell,
-                shell > 0 ? program / shell : 0.0);
+    const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+    const double p = BenchShell::median(program), s = BenchShell::median(shell);
+    const double fastestProgram = *std::min_element(program.begin(), program.end());
+    const double fastestShell = *std::min_element(shell.begin(), shell.end());
+    std::printf("%-6s %-36s program %9.2f ms   %-7s %9.2f ms   ratio %5.2f   (fastest %5.2f)\n", e.name, qPrintable(what), p, e.shell, s,
+                ratio(p, s), ratio(fastestProgram, fastestShell));
     std::fflush(stdout);
 }
 
@@ -139,21 +141,6 @@ void saveAndListing(const Engine& e, JournalKind kind, int runs)
     const JournalDesign& d = designOf(kind);
     const QString account = d.isBank() ? setAccount : QString();
     const QDateTime when(QDate(2024, 3, 31), QTime(23, 59, 59));
-    std::vector<double> save, listing;
-    Dataset list;
-    connectWarm(e);
-    for (int r = 0; r < runs; ++r) {
-        listing.push_back(timed([&] { Journals::OpenPeriodListing(list, kind, period, setUser); }));
-        list.append();
-        list.setValue(d.summaryField, QStringLiteral("销售收入"));
-        list.setValue(d.categoryField, QStringLiteral("增加"));
-        list.setValue(JournalField::debit, qlonglong(1234500));
-        Journals::stampEntry(list, kind, setUser, when, account);
-        save.push_back(timed([&] { Journals::SaveEntry(list, kind, period, setUser, account); }));
-        Journals::DeleteEntry(list, kind, period, setUser);
-    }
-    Connection::instance().close();
-
     const Statement insert{QStringLiteral("INSERT INTO %1 (%2, %3, %4, JieFang, Fillter%5) VALUES (?, ?, ?, ?, ?%6) RETURNING *")
                                .arg(d.table, d.dateField, d.summaryField, d.categoryField,
                                     d.isBank() ? QStringLiteral(", KaiHuBank") : QString(), d.isBank() ? QStringLiteral(", ?") : QString()),
@@ -164,16 +151,32 @@ void saveAndListing(const Engine& e, JournalKind kind, int runs)
                            + QStringLiteral("COMMIT;\n") + script(Journals::balanceSet(kind, period, setUser, account))
                            + QStringLiteral("BEGIN;\nDELETE FROM %1 WHERE autoID = (SELECT max(autoID) FROM %1);\n").arg(d.table) + rewrite
                            + QStringLiteral("COMMIT;\n");
-    std::vector<double> shellSave, shellListing;
-    for (const auto& run : shellRuns(e, perRun, 10, runs)) {
+    // Interleaved, so a change in the shared machine's load touches both alike; the program's
+    // first run warms its session, as the shell's first run of the script does.
+    std::vector<double> save, listing, shellSave, shellListing;
+    Dataset list;
+    connectWarm(e);
+    for (int r = -1; r < runs; ++r) {
+        const double listed = timed([&] { Journals::OpenPeriodListing(list, kind, period, setUser); });
+        list.append();
+        list.setValue(d.summaryField, QStringLiteral("销售收入"));
+        list.setValue(d.categoryField, QStringLiteral("增加"));
+        list.setValue(JournalField::debit, qlonglong(1234500));
+        Journals::stampEntry(list, kind, setUser, when, account);
+        const double saved = timed([&] { Journals::SaveEntry(list, kind, period, setUser, account); });
+        Journals::DeleteEntry(list, kind, period, setUser);
+        if (r < 0)
+            continue;
+        listing.push_back(listed);
+        save.push_back(saved);
+        // The shell's turn; the program's idle connection holds no lock.
+        const std::vector<double> run = shellRun(e, perRun, 10);
         shellListing.push_back(run[0]);
         shellSave.push_back(sumOf(run, 1, 5));
     }
     const char* name = d.isBank() ? "bank" : "cash";
-    report(e, QStringLiteral("%1 save + rewrite, %2-entry set").arg(QLatin1String(name)).arg(setEntries), BenchShell::median(save),
-           BenchShell::median(shellSave));
-    report(e, QStringLiteral("%1 period listing, %2 rows").arg(QLatin1String(name)).arg(list.rowCount()), BenchShell::median(listing),
-           BenchShell::median(shellListing));
+    report(e, QStringLiteral("%1 save + rewrite, %2-entry set").arg(QLatin1String(name)).arg(setEntries), save, shellSave);
+    report(e, QStringLiteral("%1 period listing, %2 rows").arg(QLatin1String(name)).arg(list.rowCount()), listing, shellListing);
 }
 
 // Each statistic read whole on a Dataset, as its window opens it.
@@ -193,19 +196,20 @@ void statistics(const Engine& e, int runs)
         {"bank by day (2020)", byDayStatistics(JournalKind::Bank, from, to)},
     };
     constexpr int count = int(std::size(cases));
-    std::vector<std::vector<double>> program(count);
+    std::vector<std::vector<double>> program(count), shell(count);
     connectWarm(e);
-    for (int r = 0; r < runs; ++r)
+    for (int r = -1; r < runs; ++r)
         for (int c = 0; c < count; ++c) {
             Dataset ds;
-            program[size_t(c)].push_back(timed([&] { ds.open(cases[c].st.sql, cases[c].st.params); }));
+            const double opened = timed([&] { ds.open(cases[c].st.sql, cases[c].st.params); });
+            if (r < 0)
+                continue;
+            program[size_t(c)].push_back(opened);
+            shell[size_t(c)].push_back(e.shortTime(script(cases[c].st)));
         }
     Connection::instance().close();
-    std::vector<std::vector<double>> shell;
-    for (const auto& c : cases)
-        shell.push_back(e.shortTimes(script(c.st), runs));
     for (int c = 0; c < count; ++c)
-        report(e, QLatin1String(cases[c].name), BenchShell::median(program[size_t(c)]), BenchShell::median(shell[size_t(c)]));
+        report(e, QLatin1String(cases[c].name), program[size_t(c)], shell[size_t(c)]);
 }
 } // namespace
 
@@ -213,7 +217,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int entries = argc > 1 ? std::max(0, std::atoi(argv[1])) : 200000;
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
     try {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("RARU.DLL"));
@@ -230,15 +234,10 @@ int main(int argc, char** argv)
         const auto psqlTimes = [conninfo, psqlSetUp](const QString& s) { return BenchServer::psqlStatementTimes(conninfo, psqlSetUp, s); };
         const Engine engines[] = {
             {"server", "psql", [conninfo] { Connection::instance().setServer(conninfo); }, psqlTimes,
-             [psqlTimes](const QString& statement, int runs) { return psqlTimes(statement.repeated(runs)); }},
+             [psqlTimes](const QString& statement) { return psqlTimes(statement + statement).back(); }},
             {"file", "sqlite3", [file] { Connection::instance().setDatabasePath(file); },
              [file](const QString& s) { return BenchShell::statementTimes(file, s); },
-             [file](const QString& statement, int runs) {
-                 std::vector<double> each;
-                 for (int r = 0; r < runs; ++r)
-                     each.push_back(BenchShell::repeatedWallTime(file, statement, 50));
-                 return each;
-             }},
+             [file](const QString& statement) { return BenchShell::repeatedWallTime(file, statement, 50); }},
         };
         for (const Engine& e : engines) {
             for (JournalKind kind : {JournalKind::Cash, JournalKind::Bank})
