@@ -69,14 +69,18 @@ void writeBooks(const QString& path, int entries)
     });
 }
 
+// A shell's own milliseconds for each statement of a script.
+using ShellTimes = std::function<std::vector<double>(const QString& script)>;
+
 // How one engine is measured: the program's connection on it; its shell's own time for each
-// statement of a script; and its shell's time for one run of a short statement (a statistic).
+// statement of a script; and its shell's time for one run of each of a few short statements
+// (the statistics).
 struct Engine {
     const char* name;
     const char* shell;
     std::function<void()> connect;
-    std::function<std::vector<double>(const QString& script)> shellTimes;
-    std::function<double(const QString& statement)> shortTime;
+    ShellTimes shellTimes;
+    std::function<std::vector<double>(const QStringList& statements)> shortTimes;
 };
 
 // The connection opened and the schema read before anything is timed.
@@ -104,11 +108,11 @@ double timed(const std::function<void()>& work)
 
 // The shell's times of the `statements` statements of `perRun`, run a second time in the same
 // shell: the first run warms its session (catalog, pages) as the program's is warm.
-std::vector<double> shellRun(const Engine& e, const QString& perRun, int statements)
+std::vector<double> shellRun(const ShellTimes& shellTimes, const QString& perRun, int statements)
 {
-    const std::vector<double> each = e.shellTimes(perRun + perRun);
+    const std::vector<double> each = shellTimes(perRun + perRun);
     if (each.size() != size_t(2 * statements))
-        throw AppError(QStringLiteral("%1: %2 statement times, expected %3").arg(QLatin1String(e.shell)).arg(each.size()).arg(2 * statements));
+        throw AppError(QStringLiteral("%1 statement times from the shell, expected %2").arg(each.size()).arg(2 * statements));
     return {each.begin() + statements, each.end()};
 }
 
@@ -171,7 +175,7 @@ void saveAndListing(const Engine& e, JournalKind kind, int runs)
         listing.push_back(listed);
         save.push_back(saved);
         // The shell's turn; the program's idle connection holds no lock.
-        const std::vector<double> run = shellRun(e, perRun, 10);
+        const std::vector<double> run = shellRun(e.shellTimes, perRun, 10);
         shellListing.push_back(run[0]);
         shellSave.push_back(sumOf(run, 1, 5));
     }
@@ -198,14 +202,23 @@ void statistics(const Engine& e, int runs)
     };
     constexpr int count = int(std::size(cases));
     std::vector<std::vector<double>> program(count), shell(count);
+    QStringList statements;
+    for (const auto& c : cases)
+        statements << script(c.st);
+    // Each side runs them all twice in a row and the second time counts.
     connectWarm(e);
-    for (int r = 0; r < runs; ++r)
-        for (int c = 0; c < count; ++c) {
-            Dataset ds;
-            ds.open(cases[c].st.sql, cases[c].st.params);
-            program[size_t(c)].push_back(timed([&] { ds.open(cases[c].st.sql, cases[c].st.params); }));
-            shell[size_t(c)].push_back(e.shortTime(script(cases[c].st)));
-        }
+    for (int r = 0; r < runs; ++r) {
+        for (int pass = 0; pass < 2; ++pass)
+            for (int c = 0; c < count; ++c) {
+                Dataset ds;
+                const double opened = timed([&] { ds.open(cases[c].st.sql, cases[c].st.params); });
+                if (pass == 1)
+                    program[size_t(c)].push_back(opened);
+            }
+        const std::vector<double> times = e.shortTimes(statements);
+        for (int c = 0; c < count; ++c)
+            shell[size_t(c)].push_back(times[size_t(c)]);
+    }
     Connection::instance().close();
     for (int c = 0; c < count; ++c)
         report(e, QLatin1String(cases[c].name), program[size_t(c)], shell[size_t(c)]);
@@ -233,10 +246,15 @@ int main(int argc, char** argv)
         const auto psqlTimes = [conninfo, psqlSetUp](const QString& s) { return BenchServer::psqlStatementTimes(conninfo, psqlSetUp, s); };
         const Engine engines[] = {
             {"server", "psql", [conninfo] { Connection::instance().setServer(conninfo); }, psqlTimes,
-             [psqlTimes](const QString& statement) { return psqlTimes(statement + statement).back(); }},
+             [psqlTimes](const QStringList& statements) { return shellRun(psqlTimes, statements.join(QString()), int(statements.size())); }},
             {"file", "sqlite3", [file] { Connection::instance().setDatabasePath(file); },
              [file](const QString& s) { return BenchShell::statementTimes(file, s); },
-             [file](const QString& statement) { return BenchShell::repeatedWallTime(file, statement, 50); }},
+             [file](const QStringList& statements) {
+                 std::vector<double> each;
+                 for (const QString& statement : statements)
+                     each.push_back(BenchShell::repeatedWallTime(file, statement, 50));
+                 return each;
+             }},
         };
         for (const Engine& e : engines) {
             for (JournalKind kind : {JournalKind::Cash, JournalKind::Bank})
