@@ -13,13 +13,11 @@
 
 #include "Connection.h"
 #include "DailyFunds.h"
-#include "Database.h"
 #include "LedgerPages.h"
 #include "LedgerPrinter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -92,18 +90,12 @@ int main(int argc, char** argv)
     const qint64 entries = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
     QTemporaryDir dir;
     const QString file = argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.filePath(QStringLiteral("RARU.DLL"));
-    if (!QFileInfo::exists(file)) {
-        Database::createEmpty(file);
-        Connection::instance().setDatabasePath(file);
-        QElapsedTimer build;
-        build.start();
+    BenchShell::openBuiltOnce(file, [entries] {
         fill(QStringLiteral("XJRJZ"), QStringLiteral("YeWuRQ"), QStringLiteral("ZhanYao"), false, entries);
         fill(QStringLiteral("YHRJZ"), QStringLiteral("yewuRQ"), QStringLiteral("Zhanyao"), true, entries);
         Connection::instance().run(QStringLiteral("ANALYZE"));
-        std::printf("journals: %lld cash and %lld bank entries, %lld of each in March 2024, built in %.1f s\n", entries, entries,
-                    MonthEntries, build.elapsed() / 1000.0);
-    }
-    Connection::instance().setDatabasePath(file);
+        return QStringLiteral("journals: %1 cash and %1 bank entries, %2 of each in March 2024").arg(entries).arg(MonthEntries);
+    });
 
     const QDate day(2024, 3, 31);
     const int perPage = LedgerPrinter::linesPerPage(LedgerPrinter::defaultPageLayout());

@@ -9,7 +9,6 @@
 
 #include "AppError.h"
 #include "Connection.h"
-#include "Database.h"
 #include "Dataset.h"
 #include "Period.h"
 
@@ -194,14 +193,10 @@ int main(int argc, char** argv)
     const QString file = argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.filePath(QStringLiteral("RARU.DLL"));
     const QString copy = dir.filePath(QStringLiteral("shell.DLL"));
     try {
-        if (!QFile::exists(file)) {
-            Database::createEmpty(file);
-            Connection::instance().setDatabasePath(file);
-            QElapsedTimer clock;
-            clock.start();
+        BenchShell::openBuiltOnce(file, [] {
             populate();
-            std::printf("built two journals of %d rows each in %.1f s\n", journalRows, clock.elapsed() / 1000.0);
-        }
+            return QStringLiteral("two journals of %1 rows each").arg(journalRows);
+        });
         Connection::instance().close();
         if (!QFile::copy(file, copy))
             throw AppError(QStringLiteral("cannot copy the database"));

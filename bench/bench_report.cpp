@@ -8,14 +8,12 @@
 #include "BenchShell.h"
 
 #include "Connection.h"
-#include "Database.h"
 #include "Dataset.h"
 #include "SearchQuery.h"
 #include "Statistics.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -100,17 +98,12 @@ int main(int argc, char** argv)
     const qint64 entries = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
     QTemporaryDir dir;
     const QString file = argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.filePath(QStringLiteral("RARU.DLL"));
-    if (!QFileInfo::exists(file)) {
-        Database::createEmpty(file);
-        Connection::instance().setDatabasePath(file);
-        QElapsedTimer build;
-        build.start();
+    BenchShell::openBuiltOnce(file, [entries] {
         fill("XJRJZ", "YeWuRQ", "ZhanYao", false, entries);
         fill("YHRJZ", "yewuRQ", "Zhanyao", true, entries);
         Connection::instance().run(QStringLiteral("ANALYZE"));
-        std::printf("journal: %lld cash and %lld bank entries, built in %.1f s\n", entries, entries, build.elapsed() / 1000.0);
-    }
-    Connection::instance().setDatabasePath(file);
+        return QStringLiteral("journal: %1 cash and %1 bank entries").arg(entries);
+    });
 
     const QString op = QStringLiteral("操作员1");
     const QDate from(2020, 1, 1), to(2020, 12, 31);

@@ -5,14 +5,14 @@
 // .import), as ratios. It starts a PostgreSQL cluster of its own (tests/support/pg_test_cluster.sh).
 //   bench_server_copy [entries]
 
+#include "BenchServer.h"
+
 #include "AppError.h"
 #include "BooksContent.h"
 #include "Connection.h"
 #include "Database.h"
 #include "DatabaseFile.h"
 #include "OtherProgram.h"
-#include "PgTestDatabase.h"
-#include "SchemaVersion.h"
 #include "ServerBooks.h"
 #include "StoreFunctions.h"
 
@@ -25,37 +25,6 @@
 #include <cstdio>
 
 namespace {
-const QString clusterScript = QStringLiteral(ZZ_SOURCE_DIR "/tests/support/pg_test_cluster.sh");
-
-void runScript(const QStringList& args)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(clusterScript, args);
-    if (!p.waitForFinished(-1) || p.exitCode() != 0)
-        throw AppError(QStringLiteral("pg_test_cluster.sh %1 failed").arg(args.join(u' ')));
-}
-
-// The cluster of this run, stopped and removed again on every way out.
-class Cluster {
-public:
-    explicit Cluster(const QString& location) : location_(location)
-    {
-        runScript({QStringLiteral("start"), location_});
-        qputenv("ZZ_PG_CLUSTER", location_.toUtf8());
-    }
-    ~Cluster()
-    {
-        try {
-            runScript({QStringLiteral("stop"), location_});
-        } catch (const AppError&) {
-        }
-    }
-
-private:
-    QString location_;
-};
-
 // A delivered file with `entries` cash entries in balance sets of ten operators' months, their
 // balances as the running-sum rule has them, and the log rows the store writes for them.
 void writeFile(const QString& path, int entries)
@@ -72,15 +41,6 @@ void writeFile(const QString& path, int entries)
                      "sum(debit - credit) OVER (PARTITION BY op, substr(d, 1, 7) ORDER BY d, i), op FROM e"),
                  {entries});
     });
-}
-
-PgTestDatabase* delivered()
-{
-    auto* server = new PgTestDatabase;
-    server->loadSchema(SchemaVersion::current);
-    server->setOperator(Database::deliveredOperator);
-    server->session().run(QStringLiteral("INSERT INTO tuser (username, password, F0) VALUES ('admin', 'x', 1)"), {});
-    return server;
 }
 
 QString columnsOf(const QString& file, const QString& table)
@@ -110,15 +70,6 @@ double piped(const QStringList& from, const QStringList& to, const QString& erro
     return clock.nsecsElapsed() / 1e6;
 }
 
-QStringList psql(const QString& conninfo, const QStringList& commands)
-{
-    QStringList args{QStringLiteral("psql"), QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
-                     QStringLiteral("-1"), QStringLiteral("-d"), conninfo};
-    for (const QString& c : commands)
-        args << QStringLiteral("-c") << c;
-    return args;
-}
-
 // The shells moving every table of the books from `file` into the server, each table in one
 // transaction with its triggers set aside.
 double shellImport(const QString& file, const QString& conninfo, const QString& errors)
@@ -127,7 +78,7 @@ double shellImport(const QString& file, const QString& conninfo, const QString& 
     for (const QString& table : BooksContent::tables()) {
         const QString columns = columnsOf(file, table);
         ms += piped({QStringLiteral("sqlite3"), QStringLiteral("-csv"), file, QStringLiteral("SELECT %1 FROM %2").arg(columns, table)},
-                    psql(conninfo, {QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER USER").arg(table),
+                    BenchServer::psqlCommand(conninfo, {QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER USER").arg(table),
                                     QStringLiteral("DELETE FROM %1").arg(table),
                                     QStringLiteral("\\copy %1 (%2) FROM pstdin CSV").arg(table, columns),
                                     QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER USER").arg(table)}),
@@ -156,7 +107,7 @@ double shellBackup(const QString& conninfo, const QString& file, const QString& 
         const QString script = QStringLiteral(".import --csv /dev/stdin zz_stage\nBEGIN;\nINSERT INTO %1 (%2) SELECT %3 FROM zz_stage;\n"
                                               "DROP TABLE zz_stage;\nCOMMIT;")
                                    .arg(table, columns, values.join(QStringLiteral(", ")));
-        ms += piped(psql(conninfo, {QStringLiteral("\\copy (SELECT %1 FROM %2) TO STDOUT WITH (FORMAT csv, HEADER, NULL '\\N')").arg(columns, table)}),
+        ms += piped(BenchServer::psqlCommand(conninfo, {QStringLiteral("\\copy (SELECT %1 FROM %2) TO STDOUT WITH (FORMAT csv, HEADER, NULL '\\N')").arg(columns, table)}),
                     {QStringLiteral("sqlite3"), QStringLiteral("-cmd"), script.section(u'\n', 0, 0), file, script.section(u'\n', 1)},
                     errors);
     }
@@ -200,12 +151,12 @@ int main(int argc, char** argv)
         const QString file = dir.filePath(QStringLiteral("RARU.DLL"));
         std::printf("writing a file of %d entries...\n", entries);
         writeFile(file, entries);
-        const Cluster cluster(dir.filePath(QStringLiteral("cluster.location")));
+        const BenchServer::Cluster cluster(dir.filePath(QStringLiteral("cluster.location")));
         const qlonglong rows = readScalar(file, QStringLiteral("SELECT (SELECT count(*) FROM XJRJZ) + (SELECT count(*) FROM CaoZuoRiZhi)")).toLongLong();
 
-        std::unique_ptr<PgTestDatabase> server(delivered());
+        const std::unique_ptr<PgTestDatabase> server = BenchServer::deliveredServer();
         const double programImport = timed([&] { ServerBooks::importFile(file, server->session()); });
-        std::unique_ptr<PgTestDatabase> shellServer(delivered());
+        const std::unique_ptr<PgTestDatabase> shellServer = BenchServer::deliveredServer();
         const QString errors = dir.filePath(QStringLiteral("shell-errors.txt"));
         const double shellIn = shellImport(file, shellServer->conninfo(), errors);
 

@@ -73,8 +73,10 @@ void loadFile(const QString& source, Session& server, Target target, const Progr
     if (!dir.isValid())
         throw AppError(QStringLiteral("无法建立临时文件夹：%1").arg(dir.errorString()));
     const QString copy = dir.filePath(QStringLiteral("RARU.DLL"));
+    // The copy's pages were checked as backupTo wrote it; what it holds is checked again, as the
+    // file may have changed since it was checked.
     DatabaseFile(source).backupTo(copy);
-    BackupRestore::checkRestorable(copy);
+    BackupRestore::checkRestorable(copy, DatabaseFile::Pages::CheckedByBackup);
     BackupRestore::bringCopyUpToDate(copy, source);
     const QStringList tables = BooksContent::tables();
     DatabaseFile(copy).change([&](Session& file) {

@@ -48,12 +48,12 @@ void BackupRestore::backup(const QString& target, const Progress& progress)
     OperationLog::record({OperationLog::Kind::backup, {}, {}, {}, {}, {{OperationLog::Value::file, target}}});
 }
 
-void BackupRestore::checkRestorable(const QString& path)
+void BackupRestore::checkRestorable(const QString& path, DatabaseFile::Pages pages)
 {
     // A database of this program, of this version or an earlier one (upgraded once it is in place):
     // every table of the first release with the columns it read.
     try {
-        DatabaseFile::verify(path, Database::firstReleaseTables());
+        DatabaseFile::verify(path, Database::firstReleaseTables(), pages);
         const int version = Database::fileVersion(path);
         if (version > SchemaVersion::current)
             throw AppError(QStringLiteral("数据库文件的版本为 %1，比本程序所用的版本 %2 新：%3")

@@ -2,6 +2,7 @@
 // Backup and restore of the database file "数据库备份/恢复". The backup is a consistent copy named
 // RARU.DLL in a chosen folder; a restore first checks that the chosen file is a sound database of
 // this program, then swaps it in with the replaced file kept as RARU.DLL.bak.
+#include "DatabaseFile.h"
 #include "Progress.h"
 
 #include <QDialog>
@@ -20,8 +21,9 @@ namespace BackupRestore {
 QString backupTarget(const QString& folder);
 // Writes the backup; AppError with the reason on failure, an earlier backup left as it was.
 void backup(const QString& target, const Progress& progress = {});
-// Refuses (AppError naming the reason) a file that is not a sound database of this program.
-void checkRestorable(const QString& path);
+// Refuses (AppError naming the reason) a file that is not a sound database of this program;
+// `pages` says whether its pages are still to be checked.
+void checkRestorable(const QString& path, DatabaseFile::Pages pages = DatabaseFile::Pages::Check);
 // Brings `copy`, a checked copy of `source`, to the current version and refuses it (AppError naming
 // `source`) when it holds schema objects other than the program's own.
 void bringCopyUpToDate(const QString& copy, const QString& source);

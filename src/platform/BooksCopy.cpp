@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "PgSession.h"
 #include "RowScan.h"
+#include "SqliteSession.h"
 
 #include <numeric>
 
@@ -43,15 +44,23 @@ void appendCopyValue(QByteArray& line, const RawRow& row, int column)
         line += "\\N";
         return;
     }
-    for (const char c : row.text(column)) {
-        switch (c) {
-        case '\\': line += "\\\\"; break;
-        case '\t': line += "\\t"; break;
-        case '\n': line += "\\n"; break;
-        case '\r': line += "\\r"; break;
-        default: line += c;
+    // The bytes between two that need an escape go over whole.
+    const QByteArrayView text = row.text(column);
+    qsizetype plain = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char* escaped = nullptr;
+        switch (text[i]) {
+        case '\\': escaped = "\\\\"; break;
+        case '\t': escaped = "\\t"; break;
+        case '\n': escaped = "\\n"; break;
+        case '\r': escaped = "\\r"; break;
+        default: continue;
         }
+        line.append(text.sliced(plain, i - plain));
+        line += escaped;
+        plain = i + 1;
     }
+    line.append(text.sliced(plain));
 }
 
 QString selectAll(const QStringList& columns, const QString& table)
@@ -67,8 +76,16 @@ PgSession& onServer(Session& session)
     return *server;
 }
 
-void copyIntoFile(PgSession& server, Session& file, const QStringList& tables, const QList<qint64>& counts, const Progress& progress);
-void copyRowsIntoFile(PgSession& server, Session& file, const QStringList& tables, Reporter& reporter);
+SqliteSession& onFile(Session& session)
+{
+    auto* file = dynamic_cast<SqliteSession*>(&session);
+    if (!file)
+        throw AppError(QStringLiteral("没有打开数据文件"));
+    return *file;
+}
+
+void copyIntoFile(PgSession& server, SqliteSession& file, const QStringList& tables, const QList<qint64>& counts, const Progress& progress);
+void copyRowsIntoFile(PgSession& server, SqliteSession& file, const QStringList& tables, Reporter& reporter);
 void copyIntoServer(Session& file, PgSession& server, const QStringList& tables, Reporter& reporter);
 
 // Which of `columns` the server keeps as integers.
@@ -151,7 +168,7 @@ QList<qint64> BooksCopy::serverToFile(Session& serverSession, Session& file, con
         const QList<qint64> counts = rowCounts(server, tables);
         if (atTheMoment)
             atTheMoment(server);
-        copyIntoFile(server, file, tables, counts, progress);
+        copyIntoFile(server, onFile(file), tables, counts, progress);
         server.run(QStringLiteral("COMMIT"), {});
         return counts;
     } catch (...) {
@@ -165,14 +182,14 @@ QList<qint64> BooksCopy::serverToFile(Session& serverSession, Session& file, con
 }
 
 namespace {
-void copyIntoFile(PgSession& server, Session& file, const QStringList& tables, const QList<qint64>& counts, const Progress& progress)
+void copyIntoFile(PgSession& server, SqliteSession& file, const QStringList& tables, const QList<qint64>& counts, const Progress& progress)
 {
     Reporter reporter(progress, sum(counts));
     file.withTriggersAside(tables, {}, [&] { copyRowsIntoFile(server, file, tables, reporter); });
     reporter.report();
 }
 
-void copyRowsIntoFile(PgSession& server, Session& file, const QStringList& tables, Reporter& reporter)
+void copyRowsIntoFile(PgSession& server, SqliteSession& file, const QStringList& tables, Reporter& reporter)
 {
     for (const QString& table : tables) {
         const QStringList columns = file.columnNames(table);
@@ -187,20 +204,23 @@ void copyRowsIntoFile(PgSession& server, Session& file, const QStringList& table
         // Numbers go as numbers: a column without a declared type (sqlite_sequence's) keeps a
         // value as it is bound.
         const QList<bool> whole = wholeNumberColumns(server, table, columns);
-        QVariantList values;
-        server.scan(selectAll(columns, table), {}, [&](const RawRow& row) {
-            values.clear();
-            for (int c = 0; c < row.columnCount(); ++c) {
-                if (row.isNull(c))
-                    values << QVariant();
-                else if (whole[c])
-                    values << QVariant(row.text(c).toLongLong());
-                else
-                    values << QVariant(QString::fromUtf8(row.text(c)));
-            }
-            file.run(insert, values);
-            reporter.step();
-            return true;
+        // One insert prepared for all the table's rows.
+        file.runRepeatedly(insert, [&](const SqliteSession::RunWith& insertRow) {
+            QVariantList values;
+            server.scan(selectAll(columns, table), {}, [&](const RawRow& row) {
+                values.clear();
+                for (int c = 0; c < row.columnCount(); ++c) {
+                    if (row.isNull(c))
+                        values << QVariant();
+                    else if (whole[c])
+                        values << QVariant(row.text(c).toLongLong());
+                    else
+                        values << QVariant(QString::fromUtf8(row.text(c)));
+                }
+                insertRow(values);
+                reporter.step();
+                return true;
+            });
         });
     }
 }

@@ -212,7 +212,7 @@ void DatabaseFile::change(const std::function<void(Session& session)>& change) c
     }
 }
 
-void DatabaseFile::verify(const QString& path, const QMap<QString, QStringList>& tables)
+void DatabaseFile::verify(const QString& path, const QMap<QString, QStringList>& tables, Pages pages)
 {
     const QFileInfo fi(path);
     if (path.trimmed().isEmpty() || !fi.exists())
@@ -244,9 +244,11 @@ void DatabaseFile::verify(const QString& path, const QMap<QString, QStringList>&
             throw AppError(QStringLiteral("%1：%2").arg(damaged, e.message()));
         }
     };
-    const QStringList report = column(QStringLiteral("PRAGMA integrity_check"), {});
-    if (report != QStringList{QStringLiteral("ok")})
-        throw AppError(QStringLiteral("%1：%2").arg(damaged, report.mid(0, 3).join(QStringLiteral("；"))));
+    if (pages == Pages::Check) {
+        const QStringList report = column(QStringLiteral("PRAGMA integrity_check"), {});
+        if (report != QStringList{QStringLiteral("ok")})
+            throw AppError(QStringLiteral("%1：%2").arg(damaged, report.mid(0, 3).join(QStringLiteral("；"))));
+    }
     for (auto it = tables.begin(); it != tables.end(); ++it) {
         const QStringList have = column(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {it.key()});
         if (have.isEmpty())

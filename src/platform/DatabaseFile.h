@@ -47,10 +47,13 @@ public:
     // Runs `change` on a session of the file's own, in one write transaction.
     void change(const std::function<void(Session& session)>& change) const;
 
+    // Whether verify reads every page of the file (PRAGMA integrity_check, long on large books) or
+    // takes them as sound: a copy that backupTo made has been checked so already.
+    enum class Pages { Check, CheckedByBackup };
     // Checks that `path` is a sound SQLite database file holding every table named in `tables` with
     // at least the columns listed for it (compared without regard to case). Raises AppError naming
     // the fault.
-    static void verify(const QString& path, const QMap<QString, QStringList>& tables = {});
+    static void verify(const QString& path, const QMap<QString, QStringList>& tables = {}, Pages pages = Pages::Check);
 
     // The schema objects a file holds, SQLite's own internal ones left out.
     static QList<SchemaObject> schemaObjects(const QString& path);

@@ -22,6 +22,9 @@ Result own(PGresult* r) { return Result(r, &PQclear); }
 enum : Oid { boolType = 16, byteaType = 17, int8Type = 20, int2Type = 21, int4Type = 23, oidType = 26,
              float4Type = 700, float8Type = 701, numericType = 1700 };
 
+// How many statements' result names a session keeps (PgSession::resultNames).
+constexpr qsizetype maxRememberedStatements = 1000;
+
 const QString surrogateText = QStringLiteral("文字中含有无法保存的字符（不成对的代理项）");
 const QString nulText = QStringLiteral("文字中含有无法保存的字符（空字符）");
 
@@ -263,8 +266,7 @@ Rows PgSession::rows(const QString& sql, const QVariantList& params)
     const Result r = own(execute(sql, params));
     Rows out;
     const int columns = PQnfields(r.get());
-    for (int c = 0; c < columns; ++c)
-        out.fields << resultName(sql, r.get(), c);
+    out.fields = resultNames(sql, r.get());
     const int count = PQntuples(r.get());
     out.rows.reserve(size_t(count));
     for (int row = 0; row < count; ++row) {
@@ -274,6 +276,25 @@ Rows PgSession::rows(const QString& sql, const QVariantList& params)
         out.rows.push_back(std::move(values));
     }
     return out;
+}
+
+QStringList PgSession::resultNames(const QString& sql, const pg_result* result)
+{
+    QStringList given;
+    for (int c = 0; c < PQnfields(result); ++c)
+        given << QString::fromUtf8(PQfname(result, c));
+    const auto known = resultNames_.constFind(sql);
+    if (known != resultNames_.cend() && known->given == given)
+        return known->spelled;
+    QStringList spelled;
+    for (int c = 0; c < given.size(); ++c)
+        spelled << resultName(sql, result, c);
+    // Statements are the program's own texts with their values bound, so they are few; the bound
+    // only guards against a caller that writes values into the text.
+    if (resultNames_.size() >= maxRememberedStatements)
+        resultNames_.clear();
+    resultNames_.insert(sql, {given, spelled});
+    return spelled;
 }
 
 QString PgSession::resultName(const QString& sql, const pg_result* result, int column)

@@ -84,9 +84,16 @@ private:
     // The values the server holds for the session, as sent outside a transaction (a value sent
     // inside one is undone by its rollback, so it is not remembered and goes again).
     QHash<QString, QString> held_;
-    // A result column's name as the statement or the schema spells it.
+    // The result columns' names as the statement or the schema spells them.
+    QStringList resultNames(const QString& sql, const pg_result* result);
     QString resultName(const QString& sql, const pg_result* result, int column);
     QHash<unsigned, QString> tableNames_; // source tables of result columns, by oid
+    // The names found for a statement's result, by its text: finding them takes a search of the
+    // text for each column, which would cost a short statement more than the server's answer.
+    struct ResultNames {
+        QStringList given, spelled;
+    };
+    QHash<QString, ResultNames> resultNames_;
     [[noreturn]] void fail(const pg_result* result) const;
     pg_conn* conn_ = nullptr;
 };

@@ -45,6 +45,9 @@ public:
         session_.fail(rc);
     }
 
+    // Ready to be bound and run again.
+    void reset() { sqlite3_reset(st_); }
+
     int columns() const { return sqlite3_column_count(st_); }
     QString name(int i) const { return QString::fromUtf8(sqlite3_column_name(st_, i)); }
     bool readOnly() const { return sqlite3_stmt_readonly(st_) != 0; }
@@ -199,6 +202,17 @@ int SqliteSession::run(const QString& sql, const QVariantList& params)
     while (st.step()) {
     }
     return sqlite3_changes(db_);
+}
+
+void SqliteSession::runRepeatedly(const QString& sql, const std::function<void(const RunWith& run)>& produce)
+{
+    Statement st(*this, sql);
+    produce([&](const QVariantList& params) {
+        st.bind(params, sql);
+        while (st.step()) {
+        }
+        st.reset();
+    });
 }
 
 namespace {

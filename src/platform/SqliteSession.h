@@ -28,6 +28,11 @@ public:
     // Drops and creates the trigger: RAISE(ABORT, text) chosen by a CASE over the value.
     void writeValueRefusals(const ValueRefusals& refusals) override;
 
+    // Runs `sql` once for each call of the function `produce` is given, with that call's values,
+    // preparing it only once for all of them (the rows of a copy).
+    using RunWith = std::function<void(const QVariantList& params)>;
+    void runRepeatedly(const QString& sql, const std::function<void(const RunWith& run)>& produce);
+
     // How long a statement waits for another program's lock before it is refused.
     void setBusyTimeout(int milliseconds);
     // For SQLite's own file-level interfaces (the backup API).

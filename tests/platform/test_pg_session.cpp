@@ -2,7 +2,8 @@
 // back as on SQLite, text that cannot be stored refused before it is cut, the server's errors in
 // the program's words, transactions nesting as savepoints, writers taking turns, a lost connection
 // told once with nothing half-written, rows walked one at a time, triggers set aside for a piece
-// of work as on SQLite, and the store's widths and column names read alike on both engines.
+// of work as on SQLite, the store's widths and column names read alike on both engines, and
+// result columns named as the table is now.
 #include "AppError.h"
 #include "BothEngines.h"
 #include "Connection.h"
@@ -334,6 +335,19 @@ private Q_SLOTS:
         }
         // A trigger that was off stays off.
         QCOMPARE(server.session().scalar(u"SELECT tgenabled FROM pg_trigger WHERE tgname = 'off'"_s, {}).toString(), u"D"_s);
+    }
+
+    // A statement read again names its columns as they are now: a column added since the last
+    // reading is named, and the spelling the statement gives a column is kept.
+    void resultNamesFollowTheTable()
+    {
+        PgTestDatabase server;
+        PgSession& s = server.session();
+        s.run(u"CREATE TABLE t (i bigint)"_s, {});
+        const QString all = u"SELECT *, i AS Total FROM t"_s;
+        QCOMPARE(s.rows(all, {}).fields, (QStringList{u"i"_s, u"Total"_s}));
+        s.run(u"ALTER TABLE t ADD COLUMN s text"_s, {});
+        QCOMPARE(s.rows(all, {}).fields, (QStringList{u"i"_s, u"s"_s, u"Total"_s}));
     }
 
     // Times the store writes are this computer's local time (the test runs in another zone than
