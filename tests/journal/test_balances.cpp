@@ -272,6 +272,50 @@ private Q_SLOTS:
         QCOMPARE(listedKeys(list), QStringList{QString::number(a2)});
     }
 
+    // Another computer's save into the same set rewrites the balances this list shows; the listed
+    // entries are still the ones shown, so deleting or editing one goes ahead on the stored
+    // balances. A change of an entry's own values is still refused.
+    void aListedEntryWhoseBalanceAnotherSaveRewroteIsStillItself_data()
+    {
+        QTest::addColumn<bool>("deleting");
+        QTest::newRow("delete") << true;
+        QTest::newRow("edit") << false;
+    }
+    void aListedEntryWhoseBalanceAnotherSaveRewroteIsStillItself()
+    {
+        QFETCH(bool, deleting);
+        addCash(QStringLiteral("2024-03-01 08:00:00"), QStringLiteral("10"), QString());
+        const qlonglong middle = addCash(QStringLiteral("2024-03-10 08:00:00"), QStringLiteral("5"), QString());
+        const qlonglong late = addCash(QStringLiteral("2024-03-20 08:00:00"), QStringLiteral("1"), QString());
+        Dataset shown;
+        RewriteBalances(shown, JournalKind::Cash, period, admin);
+        QVERIFY(shown.locate(QStringLiteral("autoID"), middle));
+
+        Dataset other; // the other computer's window on the same set
+        Journals::OpenPeriodListing(other, JournalKind::Cash, period, admin);
+        appendCash(other, QStringLiteral("2024-03-05 08:00:00"), QString(), QStringLiteral("4"));
+        Journals::SaveEntry(other, JournalKind::Cash, period, admin);
+        QCOMPARE(balanceOf(QStringLiteral("XJRJZ"), middle), QStringLiteral("11"));
+
+        if (deleting) {
+            QVERIFY(Journals::DeleteEntry(shown, JournalKind::Cash, period, admin));
+            QCOMPARE(count(QStringLiteral("XJRJZ")), 3);
+            QCOMPARE(balanceOf(QStringLiteral("XJRJZ"), late), QStringLiteral("7"));
+        } else {
+            shown.edit();
+            shown.setMoney(QStringLiteral("JieFang"), Money::parse(QStringLiteral("3")).value());
+            Journals::SaveEntry(shown, JournalKind::Cash, period, admin);
+            QCOMPARE(balanceOf(QStringLiteral("XJRJZ"), middle), QStringLiteral("9"));
+            QCOMPARE(balanceOf(QStringLiteral("XJRJZ"), late), QStringLiteral("10"));
+        }
+
+        // An entry's own value changed elsewhere: the listing no longer shows it, and that is refused.
+        QVERIFY(shown.locate(QStringLiteral("autoID"), late));
+        Connection::instance().run(QStringLiteral("UPDATE XJRJZ SET Detail = '别处改过' WHERE autoID = ?"), {late});
+        QVERIFY_THROWS_EXCEPTION(AppError, Journals::DeleteEntry(shown, JournalKind::Cash, period, admin));
+        QCOMPARE(count(QStringLiteral("XJRJZ")), deleting ? 3 : 4);
+    }
+
     void deletingTheOnlyEntryLeavesAnEmptyList()
     {
         addCash(QStringLiteral("2024-03-01 08:00:00"), QStringLiteral("10"), QString());
