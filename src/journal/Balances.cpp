@@ -36,8 +36,11 @@ QString orderOf(const JournalDesign& d) { return QStringLiteral("%1, %2 IS NULL,
 
 void prepareList(Dataset& list, const JournalDesign& d)
 {
-    if (list.table() != d.table)
+    if (list.table() != d.table) {
         list.setTable(d.table, JournalField::key);
+        // Another computer's save into the same set rewrites the balances listed here.
+        list.setRewrittenFields({JournalField::balance});
+    }
 }
 
 void openOnLastRow(Dataset& list, JournalKind kind, const Journals::Statement& st)

@@ -307,7 +307,8 @@ QString Dataset::rowAsRead(QVariantList& params) const
     QStringList terms{keyField_ + QStringLiteral("=?")};
     params << read.at(key);
     for (int f = 0; f < fieldCount(); ++f) {
-        if (f == key || !columns_.contains(fields_.at(f), Qt::CaseInsensitive))
+        if (f == key || !columns_.contains(fields_.at(f), Qt::CaseInsensitive)
+            || rewrittenFields_.contains(fields_.at(f), Qt::CaseInsensitive))
             continue;
         terms << fields_.at(f) + QStringLiteral(" IS NOT DISTINCT FROM ?");
         params << read.at(f);

@@ -26,6 +26,10 @@ public:
     // Without a table the dataset is read-only.
     void setTable(const QString& table, const QString& keyField);
     QString table() const { return table_; }
+    // Fields the store rewrites for rows other than the one written (running balances): a stored
+    // row that differs from its listing only in these is still the row shown, so another writer's
+    // rewrite does not make a delete or an edit of it refused.
+    void setRewrittenFields(const QStringList& fields) { rewrittenFields_ = fields; }
 
     // Runs `sql` with bound `params` and holds every row; the current row is the first.
     void open(const QString& sql, const QVariantList& params = {});
@@ -144,6 +148,7 @@ private:
     Row written_; // the pending row as the last write stored it, until accepted
     QSet<int> modified_;
     mutable QHash<QString, int> widths_;
+    QStringList rewrittenFields_;
     mutable QStringList columns_; // the table's columns
     std::function<void()> beforeWrite_;
     std::function<void()> saveBeforeMove_;

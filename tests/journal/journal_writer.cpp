@@ -12,8 +12,7 @@
 //   run <conninfo> <lock wait ms> <operator> <period> <entries> <every>
 //       saves <entries> entries and deletes every <every>th one just after saving it, trying a
 //       busy save or delete again as a cashier would; prints "kept <key>" and "deleted <key>"
-//       for each entry, then "reopened <n>", the deletes refused because another computer's save
-//       had changed the listed balances meanwhile, "busy <n>", the refusals as busy, and
+//       for each entry, then "busy <n>", the refusals as busy, and
 //       "longest <ms>", the longest a save took (for the reader of the test's output; no test
 //       depends on it)
 // Anything else that goes wrong is printed and ends the program with status 1.
@@ -122,7 +121,6 @@ int close(const QString& user, const QString& month)
 int run(const QString& user, const QString& period, int entries, int every)
 {
     int refusals = 0;
-    int reopenings = 0;
     qint64 longest = 0;
     Dataset list;
     Journals::OpenPeriodListing(list, JournalKind::Cash, period, user);
@@ -140,27 +138,14 @@ int run(const QString& user, const QString& period, int entries, int every)
             out << "kept " << key << "\n";
             continue;
         }
-        // Another computer's save into the same set changes the balances listed here, and a
-        // delete of a row no longer as listed is refused: the cashier opens the list again.
+        // Another computer's saves into the same set rewrite the balances listed here; the
+        // entry is still the one listed, so its delete goes ahead without opening the list again.
         untilNotBusy(refusals, [&] {
-            for (int reopened = 0;; ++reopened) {
-                try {
-                    if (!list.locate(QStringLiteral("autoID"), key) || !Journals::DeleteEntry(list, JournalKind::Cash, period, user))
-                        throw AppError(QStringLiteral("the saved entry %1 is not listed").arg(key));
-                    return;
-                } catch (const DatabaseBusy&) {
-                    throw;
-                } catch (const AppError&) {
-                    if (reopened == 100)
-                        throw;
-                    ++reopenings;
-                    Journals::OpenPeriodListing(list, JournalKind::Cash, period, user);
-                }
-            }
+            if (!list.locate(QStringLiteral("autoID"), key) || !Journals::DeleteEntry(list, JournalKind::Cash, period, user))
+                throw AppError(QStringLiteral("the saved entry %1 is not listed").arg(key));
         });
         out << "deleted " << key << "\n";
     }
-    out << "reopened " << reopenings << "\n";
     out << "busy " << refusals << "\n";
     out << "longest " << longest << "\n";
     return 0;

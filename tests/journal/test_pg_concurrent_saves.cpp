@@ -1,8 +1,8 @@
 // Two computers saving and deleting at the same time on one server, each with the program's own
 // save and delete: 500 entries each, every 7th deleted right after its save, once into the same
 // balance set and once into two different ones. A save or delete refused as busy is tried again,
-// as a cashier would, and so is a delete refused because the other computer's save changed the
-// listed balances meanwhile, after opening the list again. Afterwards every set's balances are the running sums of its entries, every
+// as a cashier would; a delete of an entry whose listed balance the other computer's save
+// rewrote goes ahead. Afterwards every set's balances are the running sums of its entries, every
 // entry kept is there and none deleted, no key was given twice, and the log verifies with one
 // row per save and per delete; and every state committed while they wrote held its balances.
 #include "LogCheck.h"
@@ -21,7 +21,6 @@ constexpr int deleteEvery = 7;
 struct Written {
     QList<qlonglong> kept;
     QList<qlonglong> deleted;
-    int reopenings = -1;
     int refusals = -1;
     qlonglong longestSave = -1; // milliseconds, printed only
 };
@@ -36,8 +35,6 @@ Written readPrinted(const QStringList& lines)
             w.kept << value;
         else if (what == u"deleted"_s)
             w.deleted << value;
-        else if (what == u"reopened"_s)
-            w.reopenings = int(value);
         else if (what == u"busy"_s)
             w.refusals = int(value);
         else if (what == u"longest"_s)
@@ -91,8 +88,8 @@ private Q_SLOTS:
             const Written w = readPrinted(lines);
             QVERIFY2(w.refusals >= 0, qPrintable(lines.mid(lines.size() - 3).join(u'\n')));
             QCOMPARE(w.kept.size() + w.deleted.size(), entries);
-            qInfo("a writer beside %s: %d refused as busy and tried again, %d deletes after opening the list again, longest save %lld ms",
-                  qPrintable(second), w.refusals, w.reopenings, w.longestSave);
+            qInfo("a writer beside %s: %d refused as busy and tried again, longest save %lld ms", qPrintable(second), w.refusals,
+                  w.longestSave);
             kept << w.kept;
             given << w.kept << w.deleted;
             deletions += w.deleted.size();
